@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Installs what is missing and runs every test: style checks, C++ units (plain and under ASan/UBSan),
+# UI units, the sandbox suite, browser end-to-end tests and the real host under Xvfb.
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+cd "$ROOT"
+install_all
+
+JOBS="$(nproc)"
+BUILD="$ROOT/build"
+BUILD_SAN="$ROOT/build-asan"
+declare -a PASSED=() FAILED=()
+cleanup() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+stage() {
+  local name="$1"
+  shift
+  log "$name"
+  if "$@"; then PASSED+=("$name"); else FAILED+=("$name"); fi
+}
+
+style_checks() {
+  local files
+  files="$(git ls-files '*.cpp' '*.h' '*.hpp' '*.cc')"
+  [ -z "$files" ] || clang-format --dry-run --Werror $files || return 1
+  (cd ui && npx tsc -b && npx eslint . --max-warnings=0 && npx prettier --check . >/dev/null) || return 1
+  if [ -x scripts/check-i18n-keys.mjs ] || [ -f scripts/check-i18n-keys.mjs ]; then node scripts/check-i18n-keys.mjs || return 1; fi
+}
+
+build_main() {
+  cmake -S . -B "$BUILD" -DVELMOR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+    cmake --build "$BUILD" -j "$JOBS"
+}
+
+build_sanitized() {
+  cmake -S . -B "$BUILD_SAN" -DVELMOR_WERROR=ON -DVELMOR_SANITIZE=ON -DVELMOR_BUILD_APP=OFF \
+    -DVELMOR_BUILD_UI=OFF -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+    cmake --build "$BUILD_SAN" -j "$JOBS"
+}
+
+cpp_units() { (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -LE e2e); }
+cpp_units_sanitized() { (cd "$BUILD_SAN" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" -LE e2e); }
+ui_units() { (cd ui && npx vitest run); }
+
+e2e_browser() {
+  [ -d e2e/browser ] || return 0
+  (cd e2e && VELMOR_BUILD_DIR="$BUILD" node --test --test-concurrency=1 browser/)
+}
+
+e2e_host() {
+  [ -d e2e/host ] || return 0
+  ensure_display
+  (cd e2e && VELMOR_BUILD_DIR="$BUILD" node --test --test-concurrency=1 host/)
+}
+
+fuzz_run() {
+  [ -f fuzz/run.sh ] || return 0
+  bash fuzz/run.sh
+}
+
+stage "style" style_checks
+stage "build" build_main
+stage "build (sanitizers)" build_sanitized
+stage "C++ unit tests" cpp_units
+stage "C++ unit tests (ASan+UBSan)" cpp_units_sanitized
+stage "UI unit tests" ui_units
+stage "browser end-to-end" e2e_browser
+stage "host end-to-end" e2e_host
+stage "fuzzing" fuzz_run
+
+echo
+for s in "${PASSED[@]}"; do echo "  ok    $s"; done
+for s in "${FAILED[@]+"${FAILED[@]}"}"; do echo "  FAIL  $s"; done
+echo "stages: ${#PASSED[@]} passed, ${#FAILED[@]} failed"
+[ ${#FAILED[@]} -eq 0 ]

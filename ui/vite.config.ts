@@ -1,0 +1,21 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+// The build lands in ../assets, which the host build compresses into the executable.
+export default defineConfig({
+  plugins: [react()],
+  base: '/',
+  build: {
+    outDir: '../assets',
+    emptyOutDir: true,
+    target: 'es2022',
+    modulePreload: { polyfill: false },
+    chunkSizeWarningLimit: 1500,
+  },
+  test: {
+    environment: 'jsdom',
+    include: ['**/*.test.{ts,tsx}'],
+    exclude: ['node_modules/**'],
+    setupFiles: ['./test/setup.ts'],
+  },
+});
