@@ -1,0 +1,67 @@
+// The operating-system calls the session store needs, behind one small interface so that each
+// platform supplies its own file (platform.posix.cpp here).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmor::session::platform {
+
+// Empty on success, otherwise the system's text for the failure.
+using IoError = std::optional<std::string>;
+
+// The user's profile (home) folder, or nothing when it can't be determined.
+std::optional<std::filesystem::path> profile_dir();
+
+// Creates the directory and any missing parents, private to the user.
+IoError create_private_dirs(const std::filesystem::path& dir);
+
+// Creates or truncates the file (private to the user) and writes the bytes.
+IoError write_private_file(const std::filesystem::path& file, const std::string& bytes);
+
+// Appends the bytes in one write, creating the file (private to the user) if needed.
+IoError append_private_file(const std::filesystem::path& file, const std::string& bytes);
+
+// Atomically replaces `to` with `from`.
+IoError replace_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Deletes the file; a missing file is not an error.
+IoError remove_file(const std::filesystem::path& file);
+
+bool file_exists(const std::filesystem::path& file);
+
+// The whole file, or nothing when it can't be read.
+std::optional<std::string> read_file(const std::filesystem::path& file);
+
+// An exclusive lock over a whole file, owned by this handle (not by the process), so two
+// threads holding separate handles exclude each other. Closing the handle releases it.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // One non-blocking attempt: opens (creating if missing, never truncating) and locks.
+  static std::optional<FileLock> try_acquire(const std::filesystem::path& file);
+
+  bool held() const { return handle_ >= 0; }
+
+ private:
+  explicit FileLock(int handle) : handle_(handle) {}
+  int handle_ = -1;
+};
+
+std::uint32_t process_id();
+
+// File name of this process's executable as raw bytes, or nothing when unknown.
+std::optional<std::string> executable_name();
+
+// Names the calling thread for debuggers and process listings (may be shortened to fit).
+void name_current_thread(const std::string& name);
+
+}  // namespace velmor::session::platform

@@ -1,0 +1,137 @@
+#include "store.h"
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform.h"
+
+namespace velmor::session {
+namespace {
+
+std::optional<platform::FileLock> take_lock(const std::filesystem::path& dir,
+                                            const std::filesystem::path& lock_file) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
+  for (;;) {
+    // Any failure (held elsewhere, directory or file not creatable) just means "try again".
+    if (!platform::create_private_dirs(dir)) {
+      if (auto lock = platform::FileLock::try_acquire(lock_file)) return lock;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(kLockRetry);
+  }
+}
+
+std::optional<Session> load_from(const std::filesystem::path& file) {
+  const std::optional<std::string> bytes = platform::read_file(file);
+  if (!bytes) return std::nullopt;
+  return parse_session(*bytes);
+}
+
+std::string io_error(const std::string& system_text) { return kIoErrorPrefix + system_text; }
+
+}  // namespace
+
+std::filesystem::path runtime_dir() {
+  if (const char* value = std::getenv(kRuntimeDirVariable)) return std::filesystem::path(value);
+  const std::filesystem::path relative = std::filesystem::path(".velmor") / "runtime";
+  if (const auto profile = platform::profile_dir()) return *profile / relative;
+  return relative;
+}
+
+StorePaths store_paths(const std::filesystem::path& dir) {
+  return StorePaths{
+      .session = dir / "velmor-session.json",
+      .lock = dir / "velmor-session.lock",
+      .marker = dir / "velmor-session.logout",
+      .audit = dir / "velmor-session.audit.jsonl",
+      .temp = dir / ("velmor-session.tmp." + std::to_string(platform::process_id())),
+  };
+}
+
+std::int64_t now_epoch_ms() {
+  const auto since_epoch = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return since_epoch.count() < 0 ? 0 : since_epoch.count();
+}
+
+std::optional<Session> load_session() { return load_from(store_paths(runtime_dir()).session); }
+
+std::optional<SessionCredential> read_session() {
+  const StorePaths paths = store_paths(runtime_dir());
+  if (const auto stored = load_from(paths.session)) return credential_from(*stored);
+  if (platform::file_exists(paths.marker)) return logged_out_credential();
+  return std::nullopt;
+}
+
+bool guard_matches(const SessionWriteGuard& guard, const std::optional<Session>& stored,
+                   bool marker_exists) {
+  if (!stored) return guard.all_absent() && !marker_exists;
+  const SessionFields& s = stored->fields;
+  return guard.access_token == s.access_token && guard.refresh_token == s.refresh_token &&
+         guard.user_key == effective_user_key(s) && guard.updated_at == stored->updated_at;
+}
+
+bool keeps_stored_session(const Session& stored, const Session& next) {
+  const SessionFields& s = stored.fields;
+  const SessionFields& n = next.fields;
+  if (effective_user_key(s) != effective_user_key(n)) return false;
+  const bool same_tokens = s.access_token == n.access_token && s.refresh_token == n.refresh_token;
+  return same_tokens ? n.expires_at < s.expires_at : s.expires_at >= n.expires_at;
+}
+
+StoreError write_session(const SessionFields& fields, const std::optional<SessionWriteGuard>& guard,
+                         const WriteHooks& hooks) {
+  const Session next{
+      .version = 1, .fields = fields, .updated_at = hooks.now ? hooks.now() : now_epoch_ms()};
+  const std::filesystem::path dir = runtime_dir();
+  const StorePaths paths = store_paths(dir);
+
+  const auto lock = take_lock(dir, paths.lock);
+  if (!lock) return kLockBusy;
+
+  if (guard) {
+    if (!guard_matches(*guard, load_from(paths.session), platform::file_exists(paths.marker))) {
+      return kSessionChanged;
+    }
+  }
+  if (auto error = platform::create_private_dirs(dir)) return io_error(*error);
+
+  const bool keep = !guard && [&] {
+    const auto stored = load_from(paths.session);
+    return stored && keeps_stored_session(*stored, next);
+  }();
+  if (!keep) {
+    if (auto error = platform::write_private_file(paths.temp, serialize_session(next))) {
+      (void)platform::remove_file(paths.temp);
+      return io_error(*error);
+    }
+    if (hooks.before_rename) hooks.before_rename();
+    if (auto error = platform::replace_file(paths.temp, paths.session)) {
+      (void)platform::remove_file(paths.temp);
+      return io_error(*error);
+    }
+  }
+  // Signed in again: the sign-out marker no longer applies. Failing to delete it is harmless
+  // because a present session file wins over the marker.
+  (void)platform::remove_file(paths.marker);
+  return std::nullopt;
+}
+
+StoreError clear_session() {
+  const std::filesystem::path dir = runtime_dir();
+  const StorePaths paths = store_paths(dir);
+
+  const auto lock = take_lock(dir, paths.lock);
+  if (!lock) return kLockBusy;
+
+  const std::int64_t now = now_epoch_ms();
+  if (auto error = platform::write_private_file(paths.marker, std::to_string(now))) return *error;
+  if (auto error = platform::remove_file(paths.session)) return io_error(*error);
+
+  const std::string process = platform::executable_name().value_or("unknown");
+  (void)platform::append_private_file(paths.audit,
+                                      audit_line(now, platform::process_id(), process));
+  return std::nullopt;
+}
+
+}  // namespace velmor::session
