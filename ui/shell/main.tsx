@@ -1,12 +1,13 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { App } from './App';
+import { startLocalisation } from './i18n';
 
-function App() {
-  return <div>Velmor Vezade</div>;
-}
+// Catalogues start loading before the first render so the loading screen is as short as it can be.
+const localisation = startLocalisation();
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <App />
+    <App localisation={localisation} />
   </StrictMode>,
 );
