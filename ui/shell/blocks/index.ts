@@ -1,0 +1,118 @@
+// Shared page building blocks: pages import from here.
+export { PageHeader, type PageHeaderProps } from './PageHeader';
+export { BlocksHost } from './BlocksHost';
+export {
+  DialogHost,
+  confirm,
+  prompt,
+  type ConfirmKind,
+  type ConfirmRequest,
+  type PromptRequest,
+} from './dialogs';
+export { ToastHost, toast, TOAST_DURATION, type ToastKind, type PromiseTexts } from './toast';
+export {
+  BlocksApiProvider,
+  useBlocksApi,
+  defaultBlocksApi,
+  listItems,
+  withQuery,
+  sendRequest,
+  errorText,
+  RequestFailure,
+  type BlocksApi,
+  type RequestSpec,
+  type QueryValue,
+} from './api';
+export { FieldFrame, type FieldFrameProps } from './FieldFrame';
+export {
+  RemotePicker,
+  ProductPicker,
+  WarehousePicker,
+  ShelfPicker,
+  SupplierPicker,
+  CarrierPicker,
+  CategoryPicker,
+  BrandPicker,
+  CurrencyPicker,
+  CURRENCIES,
+  type Currency,
+  type PickerProps,
+  type PickerRecord,
+  type RemotePickerProps,
+} from './pickers';
+export {
+  DataTable,
+  sortRows,
+  cellValue,
+  type TableColumn,
+  type DataTableProps,
+  type SortState,
+} from './DataTable';
+export {
+  ResourceListPage,
+  searchRows,
+  clampPage,
+  type ResourceListConfig,
+  type ResourceColumn,
+  type ListFilter,
+  type BulkAction,
+  type CreateForm,
+  type ActiveFilters,
+} from './ResourceListPage';
+export { EditableCell, type EditableSpec } from './EditableCell';
+export { ColumnChooser } from './ColumnChooser';
+export { useColumnPrefs, readHiddenColumns, writeHiddenColumns, COLUMN_PREFS_PREFIX } from './columnPrefs';
+export {
+  FormGrid,
+  initialValues,
+  isGiven,
+  firstMissing,
+  buildBody,
+  type FieldSpec,
+  type FieldKind,
+  type FieldOption,
+  type FieldRenderProps,
+  type FormValues,
+} from './fields';
+export {
+  CrudPage,
+  type CrudPageConfig,
+  type CrudFilter,
+  type CrudTexts,
+  type RowContext,
+  type FilterValues,
+} from './CrudPage';
+export {
+  DocumentLineEditor,
+  withLineKey,
+  sumLines,
+  type DocumentLineEditorProps,
+  type LineColumn,
+  type LineCellProps,
+  type LineBase,
+} from './LineEditor';
+export {
+  MISSING,
+  MISSING_PLAIN,
+  MONEY_TRADE,
+  MONEY_STOCK,
+  formatQuantity,
+  formatNumber,
+  formatMoney,
+  formatVolume,
+  formatDate,
+  formatDateTime,
+  type MoneyScale,
+  type NumberLike,
+} from './formats';
+export { csvCell, toCsv, csvBlob, saveBlob, downloadCsv, CSV_TYPE, type CsvValue } from './csv';
+export {
+  COMMON_TEXTS,
+  commonText,
+  fillText,
+  useCommonText,
+  useLanguage,
+  useShared,
+  useSharedText,
+  type CommonTextKey,
+} from './texts';
