@@ -91,6 +91,7 @@ export class SessionState {
   private refreshTimer: TimerHandle | null = null;
   private expiryTimer: TimerHandle | null = null;
   private recoveringFlag = false;
+  private signInCount = 0;
   private renderVersion = 0;
 
   constructor(private readonly deps: SessionDeps) {
@@ -161,6 +162,22 @@ export class SessionState {
   /** True while the window re-checks the shared session after its token set expired. */
   get recovering(): boolean {
     return this.recoveringFlag;
+  }
+
+  /** True while a sign-in stores its session; the sign-in page stays up until it has finished. */
+  get signInPending(): boolean {
+    return this.signInCount > 0;
+  }
+
+  async whileSigningIn<T>(work: () => Promise<T>): Promise<T> {
+    this.signInCount++;
+    this.rerender();
+    try {
+      return await work();
+    } finally {
+      this.signInCount--;
+      this.rerender();
+    }
   }
 
   // ---- listeners -----------------------------------------------------------------------------------
