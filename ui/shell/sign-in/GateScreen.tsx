@@ -1,0 +1,36 @@
+import { Button, Space } from 'antd';
+import type { ReactNode } from 'react';
+
+const frame: React.CSSProperties = {
+  minHeight: '100vh',
+  display: 'flex',
+  alignItems: 'center',
+  justifyContent: 'center',
+  textAlign: 'center',
+  padding: 24,
+};
+
+/** The centred screens of the access gate: waiting, and refusal with its two ways out. */
+export function GateScreen({
+  title,
+  text,
+  actions,
+}: {
+  title?: string;
+  text: ReactNode;
+  actions?: ReactNode;
+}) {
+  return (
+    <main style={frame} data-testid="gate-screen">
+      <div style={{ maxWidth: 420 }}>
+        {title && <h2 style={{ marginBottom: 12 }}>{title}</h2>}
+        <p role="status" style={{ marginBottom: 20 }}>
+          {text}
+        </p>
+        {actions && <Space>{actions}</Space>}
+      </div>
+    </main>
+  );
+}
+
+export { Button as GateButton };

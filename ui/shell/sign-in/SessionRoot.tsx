@@ -1,0 +1,131 @@
+import { Fragment, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { createMemoryRouter, Navigate, RouterProvider } from 'react-router';
+import { GateButton, GateScreen } from './GateScreen';
+import { SessionContext, useAuthText, useSession, useSessionRuntime } from './context';
+import { LoginPage } from './login/LoginPage';
+import { sessionRuntime, type SessionRuntime } from './runtime';
+import { SignedInPlaceholder } from './SignedInPlaceholder';
+
+export interface SessionRootProps {
+  /** What a signed-in user sees on every route but "/sso/result". */
+  shell?: ReactNode;
+  /** The SSO result page. */
+  ssoResult?: ReactNode;
+  /** Tests pass their own; the running interface uses the window's session. */
+  runtime?: SessionRuntime;
+  /** The route to open first; defaults to the page's address. */
+  initialPath?: string;
+}
+
+function Waiting() {
+  const text = useAuthText();
+  return <GateScreen text={text('gate.wait', '请稍候…')} />;
+}
+
+/** A signed-in view, rebuilt from scratch whenever the user key changes. */
+function SignedIn({ children }: { children: ReactNode }) {
+  const session = useSession();
+  return <Fragment key={session.currentUserKey()}>{children}</Fragment>;
+}
+
+function LoginRoute() {
+  const session = useSession();
+  if (session.isSignedIn() && !session.signInPending) return <Navigate to="/" replace />;
+  if (session.recovering) return <Waiting />;
+  return <LoginPage />;
+}
+
+function ProtectedRoute({ children }: { children: ReactNode }) {
+  const session = useSession();
+  if (session.isSignedIn() && !session.signInPending) return <SignedIn>{children}</SignedIn>;
+  if (session.recovering || session.signInPending) return <Waiting />;
+  return <Navigate to="/login" replace />;
+}
+
+/** Signed out, only "/login" and "/sso/result" exist; signed in, everything but "/sso/result" is the shell. */
+function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'runtime'>) {
+  const [router] = useState(() =>
+    createMemoryRouter(
+      [
+        { path: '/login', element: <LoginRoute /> },
+        { path: '/sso/result', element: ssoResult ?? <Navigate to="/login" replace /> },
+        { path: '*', element: <ProtectedRoute>{shell ?? <SignedInPlaceholder />}</ProtectedRoute> },
+      ],
+      { initialEntries: [initialPath ?? window.location.pathname + window.location.search] },
+    ),
+  );
+  return <RouterProvider router={router} />;
+}
+
+/** The product access gate around the whole interface. */
+function AccessGateView({ children }: { children: ReactNode }) {
+  const { session, gate } = useSessionRuntime();
+  const text = useAuthText();
+  const view = useSyncExternalStore(gate.subscribe, gate.getView);
+  const [signOutError, setSignOutError] = useState('');
+
+  if (view.kind === 'checking') {
+    return (
+      <GateScreen title={text('gate.checking', '正在验证应用授权')} text={text('gate.wait', '请稍候…')} />
+    );
+  }
+  if (view.kind === 'denied') {
+    return (
+      <GateScreen
+        title={text('gate.deniedTitle', '无法进入此应用')}
+        text={signOutError || view.message}
+        actions={
+          <>
+            <GateButton type="primary" loading={view.rechecking} onClick={() => void gate.check()}>
+              {text('gate.recheck', '重新检查')}
+            </GateButton>
+            <GateButton
+              onClick={() => {
+                setSignOutError('');
+                session.signOut('/login').catch((error: unknown) => {
+                  setSignOutError(error instanceof Error ? error.message : String(error));
+                });
+              }}
+            >
+              {text('gate.signOut', '退出当前账号')}
+            </GateButton>
+          </>
+        }
+      />
+    );
+  }
+  return <>{children}</>;
+}
+
+/**
+ * The session side of the interface: adopts the shared session on start, follows the host's session
+ * events, checks product access and shows sign-in or the signed-in interface.
+ */
+export function SessionRoot({ runtime: given, ...routes }: SessionRootProps) {
+  const [runtime] = useState(() => given ?? sessionRuntime());
+  const [ready, setReady] = useState(false);
+
+  useEffect(() => {
+    const { ready: reconciled, stop } = runtime.session.start();
+    let live = true;
+    void reconciled.finally(() => live && setReady(true));
+    const stopGate = runtime.gate.start(window);
+    return () => {
+      live = false;
+      stop();
+      stopGate();
+    };
+  }, [runtime]);
+
+  return (
+    <SessionContext.Provider value={runtime}>
+      {ready ? (
+        <AccessGateView>
+          <RouteGate {...routes} />
+        </AccessGateView>
+      ) : (
+        <Waiting />
+      )}
+    </SessionContext.Provider>
+  );
+}

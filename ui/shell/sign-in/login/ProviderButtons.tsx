@@ -1,0 +1,72 @@
+import { useState, type CSSProperties } from 'react';
+import { useAuthText, useSessionRuntime } from '../context';
+import { SSO_PROVIDERS, ssoAuthorizeUrl, type SsoProvider } from './sso';
+
+const LOGO: Record<SsoProvider, { colour: string; mark: string }> = {
+  feishu: { colour: '#3370FF', mark: '飞' },
+  dingtalk: { colour: '#0089FF', mark: '钉' },
+  wecom: { colour: '#07C160', mark: '企' },
+};
+
+const TITLES: Record<SsoProvider, string> = {
+  feishu: '使用飞书登录',
+  dingtalk: '使用钉钉登录',
+  wecom: '使用企业微信登录',
+};
+
+const PULSE = '@keyframes velmor-sso-pulse{0%,100%{opacity:1}50%{opacity:.45}}';
+
+/** The three SSO buttons; a pressed one stays pending while the whole page goes to the provider. */
+export function ProviderButtons({ company, onError }: { company: string; onError: (text: string) => void }) {
+  const { http, navigate } = useSessionRuntime();
+  const text = useAuthText();
+  const [pending, setPending] = useState<SsoProvider | null>(null);
+
+  const start = (provider: SsoProvider) => {
+    if (pending) return;
+    const slug = company.trim();
+    if (!slug) {
+      onError(text('login.ssoNeedCompany', '请先输入公司名称,再使用第三方账号登录'));
+      return;
+    }
+    onError('');
+    setPending(provider);
+    navigate(ssoAuthorizeUrl(http.restBase, provider, slug, window.location.origin));
+  };
+
+  return (
+    <div style={{ display: 'flex', justifyContent: 'center', gap: 20 }}>
+      <style>{PULSE}</style>
+      {SSO_PROVIDERS.map((provider) => {
+        const title = text(`loginWith.${provider}`, TITLES[provider]);
+        const other = pending !== null && pending !== provider;
+        const style: CSSProperties = {
+          width: 44,
+          height: 44,
+          borderRadius: 12,
+          border: 0,
+          cursor: other ? 'not-allowed' : 'pointer',
+          background: LOGO[provider].colour,
+          color: '#fff',
+          fontSize: 18,
+          opacity: other ? 0.4 : 1,
+          animation: pending === provider ? 'velmor-sso-pulse 1.2s ease-in-out infinite' : undefined,
+        };
+        return (
+          <button
+            key={provider}
+            type="button"
+            title={title}
+            aria-label={title}
+            aria-busy={pending === provider}
+            disabled={other}
+            style={style}
+            onClick={() => start(provider)}
+          >
+            <span aria-hidden>{LOGO[provider].mark}</span>
+          </button>
+        );
+      })}
+    </div>
+  );
+}
