@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { Alert, Button, Flex, Input, Modal, Select } from 'antd';
 import { DeleteOutlined, EditOutlined, PlusOutlined, ReloadOutlined } from '@ant-design/icons';
+import { joinPath } from '../api';
 import { PageHeader } from './PageHeader';
 import { DataTable, type TableColumn } from './DataTable';
 import { FormGrid, buildBody, firstMissing, initialValues, type FieldSpec, type FormValues } from './fields';
@@ -166,8 +167,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
     setValues(initialValues(config.fields, pickDefined(start)));
     setEditing(record);
   };
-  const itemPath = (record: T) =>
-    config.itemPath?.(record) ?? `${config.collection}/${encodeURIComponent(rowKey(record))}`;
+  const itemPath = (record: T) => config.itemPath?.(record) ?? joinPath(config.collection, rowKey(record));
 
   const save = async () => {
     const record = editing === 'new' ? null : editing;

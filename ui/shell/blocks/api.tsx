@@ -1,25 +1,18 @@
 import { createContext, useContext, type ReactNode } from 'react';
+import { apiRequest, readList, withQuery, type QueryValue } from '../api';
+
+export { withQuery, type QueryValue };
 
 /**
  * What the blocks need from the service access layer: the raw request (answers the HTTP response
- * unchanged; the caller checks the status). The shell supplies the real one through
- * `BlocksApiProvider`; the default speaks to the REST base of the current origin.
+ * unchanged; the caller checks the status). Tests and previews swap it through `BlocksApiProvider`.
  */
 export interface BlocksApi {
   request(path: string, init?: RequestInit): Promise<Response>;
 }
 
-const REST_BASE = '/api/v1';
-
 export const defaultBlocksApi: BlocksApi = {
-  request(path, init) {
-    const url = path.startsWith('http') ? path : REST_BASE + path;
-    const headers = new Headers(init?.headers);
-    if (init?.body != null && !(init.body instanceof FormData) && !headers.has('Content-Type')) {
-      headers.set('Content-Type', 'application/json');
-    }
-    return fetch(url, { credentials: 'include', ...init, headers });
-  },
+  request: (path, init) => apiRequest(path, init),
 };
 
 const BlocksApiContext = createContext<BlocksApi>(defaultBlocksApi);
@@ -33,27 +26,7 @@ export function useBlocksApi(): BlocksApi {
 }
 
 /** A list answer: a bare array, else its `rows`, else its `data`, else nothing. */
-export function listItems<T = Record<string, unknown>>(answer: unknown): T[] {
-  if (Array.isArray(answer)) return answer as T[];
-  if (answer && typeof answer === 'object') {
-    const { rows, data } = answer as { rows?: unknown; data?: unknown };
-    if (Array.isArray(rows)) return rows as T[];
-    if (Array.isArray(data)) return data as T[];
-  }
-  return [];
-}
-
-export type QueryValue = string | number | boolean | null | undefined;
-
-/** Appends the non-empty parameters as a URL-encoded query, joined with "&" when the path has one. */
-export function withQuery(path: string, params?: Record<string, QueryValue>): string {
-  if (!params) return path;
-  const parts = Object.entries(params)
-    .filter(([, v]) => v !== undefined && v !== null && v !== '')
-    .map(([k, v]) => `${encodeURIComponent(k)}=${encodeURIComponent(String(v))}`);
-  if (parts.length === 0) return path;
-  return path + (path.includes('?') ? '&' : '?') + parts.join('&');
-}
+export const listItems = readList;
 
 /** A failed raw request: the status and the answer text, for the page's own failure text. */
 export class RequestFailure extends Error {

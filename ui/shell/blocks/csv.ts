@@ -1,3 +1,5 @@
+import { saveBlob } from '../api';
+
 export type CsvValue = string | number | boolean | null | undefined;
 
 /** One cell: text between double quotes with every inner quote doubled. */
@@ -29,23 +31,6 @@ const BOM = '\uFEFF';
 /** The file body: UTF-8 byte-order mark first, so spreadsheet programs read the Chinese text right. */
 export function csvBlob(text: string): Blob {
   return new Blob([BOM + text], { type: CSV_TYPE });
-}
-
-/** Saves a blob under the given name through a temporary object URL and link. */
-export function saveBlob(blob: Blob, fileName: string): void {
-  const url = URL.createObjectURL(blob);
-  try {
-    const link = document.createElement('a');
-    link.href = url;
-    link.download = fileName;
-    link.style.display = 'none';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-  } finally {
-    // Released after the click has handed the data to the download.
-    setTimeout(() => URL.revokeObjectURL(url), 0);
-  }
 }
 
 /** Builds and saves a CSV file of the table a page holds. */

@@ -105,7 +105,7 @@ export {
   type MoneyScale,
   type NumberLike,
 } from './formats';
-export { csvCell, toCsv, csvBlob, saveBlob, downloadCsv, CSV_TYPE, type CsvValue } from './csv';
+export { csvCell, toCsv, csvBlob, downloadCsv, CSV_TYPE, type CsvValue } from './csv';
 export {
   COMMON_TEXTS,
   commonText,

@@ -1,6 +1,7 @@
 import { useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { Select, Typography } from 'antd';
 import { FieldFrame } from './FieldFrame';
+import { joinPath } from '../api';
 import { errorText, listItems, useBlocksApi, withQuery, type QueryValue } from './api';
 
 export type PickerRecord = Record<string, unknown> & { id?: unknown };
@@ -249,7 +250,7 @@ export function ShelfPicker({
 }: PickerProps<PickerRecord> & { warehouseId?: string | null }) {
   return (
     <RemotePicker
-      path={`/vezade/warehouse/shelves/by-warehouse/${encodeURIComponent(warehouseId ?? '')}`}
+      path={warehouseId ? joinPath('/vezade/warehouse/shelves/by-warehouse', warehouseId) : ''}
       enabled={Boolean(warehouseId)}
       getLabel={shelfLabel}
       {...props}
