@@ -14,6 +14,9 @@ namespace {
 class DiscardingSink : public IntakeSink {
  public:
   void push_sso_result(std::string) override {}
+  void set_current_links(std::vector<std::string> links) override {
+    if (links.size() != 1) std::abort();
+  }
   void push_handoff_ticket(std::string ticket) override {
     if (!is_ticket(ticket)) std::abort();
   }

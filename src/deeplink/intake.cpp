@@ -24,12 +24,8 @@ void DeepLinkIntake::handle(const LinkValue& value, bool announce, Raise raise) 
 
 void DeepLinkIntake::start(const std::vector<std::string>& arguments) {
   bool has_start_link = is_start_link(arguments);
-  {
-    std::lock_guard lock(mutex_);
-    current_links_.clear();
-    if (has_start_link) current_links_.push_back(arguments[1]);
-  }
   if (has_start_link) {
+    sink_.set_current_links({arguments[1]});
     if (auto value = classify(arguments[1])) handle(*value, /*announce=*/false, Raise::Yes);
   }
   // A launcher may start us with a ticket argument rather than a link; it must not be lost just
@@ -43,47 +39,32 @@ void DeepLinkIntake::start(const std::vector<std::string>& arguments) {
   }
 }
 
-std::vector<std::string> DeepLinkIntake::current_links() const {
-  std::lock_guard lock(mutex_);
-  return current_links_;
-}
-
-void DeepLinkIntake::announce_new_url(const std::string& url, Raise raise) {
-  {
-    std::lock_guard lock(mutex_);
-    current_links_.assign(1, url);
-  }
-  std::string payload = new_url_payload({url});
-  sink_.emit(kNewUrlEvent, payload);
-  // The host's own listener of the event: the host bridge only delivers events to the page.
-  dispatch_new_url(payload, raise);
+void DeepLinkIntake::record_and_emit(const std::string& url) {
+  sink_.set_current_links({url});
+  sink_.emit(kNewUrlEvent, new_url_payload({url}));
 }
 
 void DeepLinkIntake::open_link(const std::string& url) {
-  if (!is_registered_scheme_link(url)) return;
-  announce_new_url(url, Raise::Yes);
+  if (is_registered_scheme_link(url)) record_and_emit(url);
 }
 
 void DeepLinkIntake::on_new_url_event(std::string_view payload) {
-  dispatch_new_url(payload, Raise::Yes);
-}
-
-void DeepLinkIntake::dispatch_new_url(std::string_view payload, Raise raise) {
   auto urls = parse_new_url_payload(payload);
   if (!urls) return;
   for (const auto& url : *urls) {
-    if (auto value = classify(url)) handle(*value, /*announce=*/true, raise);
+    if (auto value = classify(url)) handle(*value, /*announce=*/true, Raise::Yes);
   }
 }
 
 void DeepLinkIntake::on_second_start(const Activation& activation) {
   const auto& arguments = activation.arguments;
-  if (is_start_link(arguments)) announce_new_url(arguments[1], Raise::No);
-  // Arguments are looked at on their own as well, so a start link is queued and announced twice.
+  if (is_start_link(arguments)) record_and_emit(arguments[1]);
+  // Arguments are looked at on their own as well, so a start link is queued and announced twice
+  // (once more through the listener of "deep-link://new-url").
   for (const auto& argument : arguments) {
     if (auto value = classify(argument)) handle(*value, /*announce=*/true, Raise::No);
   }
-  // One raise carrying the token: desktops honour an activation token only once.
+  // Raised last and with the token: desktops let a window take focus only with a fresh one.
   sink_.raise_main_window(activation.activation_token);
 }
 

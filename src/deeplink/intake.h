@@ -1,6 +1,5 @@
 #pragma once
 
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +19,11 @@ class IntakeSink {
   virtual ~IntakeSink() = default;
   virtual void push_sso_result(std::string query) = 0;
   virtual void push_handoff_ticket(std::string ticket) = 0;
-  // Emits a host event to every listener; failures are the host's to swallow.
+  // The links the host reports as current to the page (at most one).
+  virtual void set_current_links(std::vector<std::string> links) = 0;
+  // Emits a host event to every listener, host-side ones included: intake's own listener of
+  // "deep-link://new-url" (on_new_url_event) is reached this way. Failures are the host's to
+  // swallow.
   virtual void emit(std::string_view event, std::string json_payload) = 0;
   // Shows, unminimizes and focuses the main window if it exists. The token (possibly empty)
   // is the desktop's activation token of the start that asked for it.
@@ -33,20 +36,17 @@ class DeepLinkIntake {
  public:
   explicit DeepLinkIntake(IntakeSink& sink) : sink_(sink) {}
 
-  // During start-up, before the page loads: keeps the start link as the current link and queues
-  // what the command line carries, announcing nothing (the page takes the queues when it starts).
+  // During start-up, before the page loads: records the start link as the current link and
+  // queues what the command line carries, announcing nothing (the page takes the queues when it
+  // starts).
   void start(const std::vector<std::string>& arguments);
 
-  // The links the process holds as current (at most one: the start link or the latest link of a
-  // second start).
-  std::vector<std::string> current_links() const;
-
   // A link delivered while running (the desktop's link delivery or a navigation of the web view
-  // to the registered scheme): recorded as current, then announced through "deep-link://new-url".
+  // to the registered scheme): recorded as current and emitted as "deep-link://new-url".
   void open_link(const std::string& url);
 
-  // The listener of "deep-link://new-url": classifies and announces every URL of the payload.
-  // An invalid payload is ignored.
+  // The host subscribes this to "deep-link://new-url": classifies and announces every URL of the
+  // payload. An invalid payload is ignored.
   void on_new_url_event(std::string_view payload);
 
   // A second start forwarded its arguments: the start link goes the way of open_link, then
@@ -58,13 +58,10 @@ class DeepLinkIntake {
   enum class Raise { Yes, No };
 
   void handle(const LinkValue& value, bool announce, Raise raise);
-  void announce_new_url(const std::string& url, Raise raise);
-  void dispatch_new_url(std::string_view payload, Raise raise);
+  void record_and_emit(const std::string& url);
   static bool is_start_link(const std::vector<std::string>& arguments);
 
   IntakeSink& sink_;
-  mutable std::mutex mutex_;
-  std::vector<std::string> current_links_;
 };
 
 }  // namespace velmor::deeplink

@@ -1,5 +1,7 @@
 #include "deeplink/intake.h"
 
+#include "deeplink/new_url_payload.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +15,14 @@ const std::string kTicket = "0123456789abcdefABCDEF0123456789abcdef01";
 const std::string kProgram = "/usr/bin/velmor-vezade";
 
 // Records every call in one list so that tests see the order across queues, events and raises.
+// Like the host's event hub, it hands "deep-link://new-url" to intake's listener as well.
 class RecordingSink : public IntakeSink {
  public:
+  DeepLinkIntake* listener = nullptr;
   std::vector<std::string> calls;
   std::vector<std::string> sso_results;
   std::vector<std::string> tickets;
+  std::vector<std::string> current_links;
 
   void push_sso_result(std::string query) override {
     calls.push_back("queue sso " + query);
@@ -27,8 +32,12 @@ class RecordingSink : public IntakeSink {
     calls.push_back("queue ticket " + ticket);
     tickets.push_back(std::move(ticket));
   }
+  void set_current_links(std::vector<std::string> links) override {
+    current_links = std::move(links);
+  }
   void emit(std::string_view event, std::string json_payload) override {
     calls.push_back("emit " + std::string(event) + " " + json_payload);
+    if (listener && event == kNewUrlEvent) listener->on_new_url_event(json_payload);
   }
   void raise_main_window(std::string_view token) override {
     calls.push_back("raise " + std::string(token));
@@ -39,6 +48,8 @@ using Calls = std::vector<std::string>;
 
 class Intake : public testing::Test {
  protected:
+  Intake() { sink.listener = &intake; }
+
   RecordingSink sink;
   DeepLinkIntake intake{sink};
 };
@@ -46,16 +57,16 @@ class Intake : public testing::Test {
 TEST_F(Intake, StartQueuesTheStartLinkWithoutAnnouncing) {
   intake.start({kProgram, "velmor-supply://sso/result?code=abc&state=x"});
   EXPECT_EQ(sink.calls, (Calls{"queue sso code=abc&state=x", "raise "}));
-  EXPECT_EQ(intake.current_links(), Calls{"velmor-supply://sso/result?code=abc&state=x"});
+  EXPECT_EQ(sink.current_links, Calls{"velmor-supply://sso/result?code=abc&state=x"});
 }
 
 TEST_F(Intake, StartKeepsOnlyASingleRegisteredSchemeArgumentAsCurrentLink) {
   intake.start({kProgram, "velmor-vezade://business?view=inventory"});
-  EXPECT_TRUE(intake.current_links().empty());
+  EXPECT_TRUE(sink.current_links.empty());
   intake.start({kProgram, "velmor-supply://sso/result?code=1", "--verbose"});
-  EXPECT_TRUE(intake.current_links().empty());
+  EXPECT_TRUE(sink.current_links.empty());
   intake.start({kProgram, "velmor-supply://business?view=inventory"});
-  EXPECT_EQ(intake.current_links(), Calls{"velmor-supply://business?view=inventory"});
+  EXPECT_EQ(sink.current_links, Calls{"velmor-supply://business?view=inventory"});
   EXPECT_TRUE(sink.calls.empty());
 }
 
@@ -100,20 +111,22 @@ TEST_F(Intake, SameTicketOpenedTwiceIsQueuedAndAnnouncedTwice) {
 
 TEST_F(Intake, OpenLinkRecordsAndAnnouncesTheLink) {
   intake.open_link("velmor-supply://business?view=inventory");
-  EXPECT_EQ(intake.current_links(), Calls{"velmor-supply://business?view=inventory"});
+  EXPECT_EQ(sink.current_links, Calls{"velmor-supply://business?view=inventory"});
   EXPECT_EQ(sink.calls,
             Calls{R"(emit deep-link://new-url ["velmor-supply://business?view=inventory"])"});
   intake.open_link("https://example.com/?ticket=" + kTicket);
   EXPECT_EQ(sink.calls.size(), 1u);
 }
 
-TEST_F(Intake, SecondStartWithALinkHandlesItTwiceThenRaisesOnceWithTheToken) {
+TEST_F(Intake, SecondStartWithALinkHandlesItTwiceAndRaisesLastWithTheToken) {
   intake.on_second_start({{kProgram, "velmor-supply://sso/result?code=abc"}, "/home/u", "tok-1"});
   EXPECT_EQ(sink.calls,
             (Calls{R"(emit deep-link://new-url ["velmor-supply://sso/result?code=abc"])",
-                   "queue sso code=abc", R"(emit sso-result "code=abc")", "queue sso code=abc",
-                   R"(emit sso-result "code=abc")", "raise tok-1"}));
-  EXPECT_EQ(intake.current_links(), Calls{"velmor-supply://sso/result?code=abc"});
+                   // through the listener of the event
+                   "queue sso code=abc", R"(emit sso-result "code=abc")", "raise ",
+                   // as an argument
+                   "queue sso code=abc", R"(emit sso-result "code=abc")", "raise tok-1"}));
+  EXPECT_EQ(sink.current_links, Calls{"velmor-supply://sso/result?code=abc"});
 }
 
 TEST_F(Intake, SecondStartAnnouncesEveryArgument) {
@@ -122,7 +135,7 @@ TEST_F(Intake, SecondStartAnnouncesEveryArgument) {
       sink.calls,
       (Calls{"queue ticket " + kTicket, "emit launcher-handoff \"" + kTicket + "\"",
              "queue ticket " + kTicket, "emit launcher-handoff \"" + kTicket + "\"", "raise "}));
-  EXPECT_TRUE(intake.current_links().empty());
+  EXPECT_TRUE(sink.current_links.empty());
 }
 
 TEST_F(Intake, SecondStartRaisesTheWindowEvenWhenNothingMatched) {
