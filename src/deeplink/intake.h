@@ -6,6 +6,7 @@
 
 #include "activation_message.h"
 #include "classify.h"
+#include "new_url_payload.h"
 
 namespace velmor::deeplink {
 

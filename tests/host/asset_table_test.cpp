@@ -1,0 +1,111 @@
+#include "assets/asset_table.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "test_files.h"
+
+namespace velmor::assets {
+const EmbeddedTable& fixture_assets();
+}
+
+namespace velmor::assets {
+namespace {
+
+TEST(EmbeddedAssets, EveryFileIsFoundWithItsBytesAndType) {
+  const auto files = testing::list_files(VELMOR_FIXTURE_UI_DIR);
+  ASSERT_EQ(files.size(), fixture_assets().asset_count);
+  const std::map<std::string, std::string_view> expected_types = {
+      {"/index.html", "text/html"},
+      {"/about.html", "text/html"},
+      {"/help/index.html", "text/html"},
+      {"/assets/index-Fx1.js", "text/javascript"},
+      {"/assets/chunk-Fx3.mjs", "text/javascript"},
+      {"/assets/index-Fx2.css", "text/css"},
+      {"/assets/logo-Fx4.png", "image/png"},
+      {"/locales/zh-CN/auth.json", "application/json"},
+      {"/locales/en-US/auth.json", "application/json"},
+  };
+  for (const auto& [url, file] : files) {
+    SCOPED_TRACE(url);
+    const EmbeddedAsset* asset = find_asset(fixture_assets(), url);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->path, url);
+    EXPECT_EQ(mime_type_for(asset->path), expected_types.at(url));
+    auto bytes = decompress(*asset);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(*bytes, testing::read_bytes(file));
+  }
+}
+
+TEST(EmbeddedAssets, UnknownPathsFallBackToPages) {
+  const struct {
+    std::string_view request;
+    std::string_view served;
+  } cases[] = {
+      {"/login", "/index.html"},
+      {"/", "/index.html"},
+      {"/about", "/about.html"},
+      {"/help", "/help/index.html"},
+      {"/help/", "/help/index.html"},
+      {"/assets/missing.js", "/index.html"},
+      {"/assets/index-Fx1.js", "/assets/index-Fx1.js"},
+      {"", "/index.html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.request);
+    const EmbeddedAsset* asset = resolve_asset(fixture_assets(), c.request);
+    ASSERT_NE(asset, nullptr);
+    EXPECT_EQ(asset->path, c.served);
+  }
+}
+
+TEST(EmbeddedAssets, ExactLookupNeverMatchesNearKeys) {
+  for (std::string_view path : {"/index.htm", "/index.html/", "index.html", "/INDEX.HTML",
+                                "/assets/index-Fx1.j", "/locales/zh-CN/auth.jsonx"}) {
+    EXPECT_EQ(find_asset(fixture_assets(), path), nullptr) << path;
+  }
+}
+
+TEST(EmbeddedAssets, CorruptDataIsReportedNotServed) {
+  const unsigned char garbage[] = {0xff, 0x00, 0x13, 0x37};
+  EmbeddedAsset broken{"/x.js", garbage, sizeof garbage, 100};
+  EXPECT_FALSE(decompress(broken).has_value());
+  const EmbeddedAsset* real = find_asset(fixture_assets(), "/index.html");
+  ASSERT_NE(real, nullptr);
+  EmbeddedAsset wrong_size = *real;
+  wrong_size.size += 1;
+  EXPECT_FALSE(decompress(wrong_size).has_value());
+}
+
+TEST(MimeTypes, ByExtension) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"/assets/app.JS", "text/javascript"},
+      {"/x.map", "application/json"},
+      {"/font.woff2", "font/woff2"},
+      {"/logo.svg", "image/svg+xml"},
+      {"/README", "application/octet-stream"},
+      {"/dir.d/file", "application/octet-stream"},
+      {"/archive.tar.gz", "application/octet-stream"},
+  };
+  for (const auto& [path, type] : cases) EXPECT_EQ(mime_type_for(path), type) << path;
+}
+
+TEST(RequestPaths, AreNormalised) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"/index.html", "/index.html"},
+      {"/login?next=%2F#top", "/login"},
+      {"assets/x.js", "/assets/x.js"},
+      {"", "/"},
+      {"/locales/zh%2DCN/auth.json", "/locales/zh-CN/auth.json"},
+      {"/%E4%BE%9B", "/\xE4\xBE\x9B"},
+      {"/bad%2", std::nullopt},
+      {"/bad%zz", std::nullopt},
+      {"/nul%00", std::nullopt},
+  };
+  for (const auto& [raw, expected] : cases) EXPECT_EQ(normalize_request_path(raw), expected) << raw;
+}
+
+}  // namespace
+}  // namespace velmor::assets

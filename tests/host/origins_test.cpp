@@ -1,0 +1,75 @@
+#include "host/origins.h"
+
+#include <gtest/gtest.h>
+
+#include "host/page_policy.h"
+
+namespace velmor::host {
+namespace {
+
+TEST(Origins, OfAUrl) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"velmor-app://localhost/index.html", "velmor-app://localhost"},
+      {"VELMOR-APP://LocalHost", "velmor-app://localhost"},
+      {"http://127.0.0.1:8787/api/v1?x=1", "http://127.0.0.1:8787"},
+      {"https://user:pw@example.com/x", "https://example.com"},
+      {"about:blank", std::nullopt},
+      {"velmor-app:///index.html", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [url, origin] : cases) EXPECT_EQ(origin_of(url), origin) << url;
+}
+
+TEST(Origins, ServiceOriginMustBeAPlainOrigin) {
+  const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+      {"http://127.0.0.1:8787", "http://127.0.0.1:8787"},
+      {"https://api.Velmor.example/", "https://api.velmor.example"},
+      {"http://[::1]:9000", "http://[::1]:9000"},
+      {"https://api.example.com/api/v1", std::nullopt},
+      {"http://x; script-src *", std::nullopt},
+      {"http://x 'unsafe-eval'", std::nullopt},
+      {"ftp://example.com", std::nullopt},
+      {"http://", std::nullopt},
+      {"http://host:", std::nullopt},
+      {"http://host:80a", std::nullopt},
+      {"127.0.0.1:8787", std::nullopt},
+  };
+  for (const auto& [text, origin] : cases) EXPECT_EQ(parse_service_origin(text), origin) << text;
+
+  EXPECT_EQ(choose_service_origin(nullptr, "http://127.0.0.1:8787"), "http://127.0.0.1:8787");
+  EXPECT_EQ(choose_service_origin("", "http://127.0.0.1:8787"), "http://127.0.0.1:8787");
+  EXPECT_EQ(choose_service_origin("http://127.0.0.1:40123/", "http://127.0.0.1:8787"),
+            "http://127.0.0.1:40123");
+  EXPECT_EQ(choose_service_origin("http://a; connect-src *", "http://127.0.0.1:8787"),
+            "http://127.0.0.1:8787");
+}
+
+TEST(Origins, OnlyWebLinksLeaveForTheBrowser) {
+  for (const char* url : {"https://detail.1688.com/offer/1.html", "http://example.com",
+                          "HTTPS://EXAMPLE.COM/a?b=c"}) {
+    EXPECT_EQ(external_url_refusal(url), std::nullopt) << url;
+  }
+  for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x",
+                          "velmor-launcher://product/vezade?action=upgrade", "http:example.com",
+                          "https://", "http://a b", "http://x\n", "", "mailto:a@b.c"}) {
+    auto refusal = external_url_refusal(url);
+    ASSERT_TRUE(refusal.has_value()) << url;
+    EXPECT_EQ(*refusal,
+              "refused to open " + std::string(url) + ": only http and https links can be opened");
+  }
+}
+
+TEST(ContentPolicy, ScriptsOnlyFromTheAppAndRequestsOnlyToAppAndService) {
+  std::string csp = content_security_policy("velmor-app://localhost", "http://127.0.0.1:8787");
+  EXPECT_NE(csp.find("script-src 'self' velmor-app://localhost;"), std::string::npos) << csp;
+  EXPECT_NE(csp.find("connect-src 'self' velmor-app://localhost http://127.0.0.1:8787;"),
+            std::string::npos)
+      << csp;
+  EXPECT_NE(csp.find("img-src 'self' velmor-app://localhost http://127.0.0.1:8787 https: data:"),
+            std::string::npos)
+      << csp;
+  EXPECT_EQ(csp.find("unsafe-eval"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmor::host
