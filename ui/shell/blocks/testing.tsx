@@ -53,14 +53,15 @@ export function fakeApi(respond: Responder): BlocksApi & { calls: Call[] } {
 
 /** Renders inside the shell's providers with the given service and a dialog and notice host. */
 export function renderBlocks(ui: ReactElement, api?: BlocksApi, options?: ProvidersOptions) {
-  const content = (
-    <>
-      <BlocksHost />
-      {ui}
-    </>
-  );
-  return renderWithProviders(
-    api ? <BlocksApiProvider api={api}>{content}</BlocksApiProvider> : content,
-    options,
-  );
+  const wrap = (node: ReactElement) => {
+    const content = (
+      <>
+        <BlocksHost />
+        {node}
+      </>
+    );
+    return api ? <BlocksApiProvider api={api}>{content}</BlocksApiProvider> : content;
+  };
+  const view = renderWithProviders(wrap(ui), options);
+  return { ...view, rerender: (next: ReactElement) => view.rerender(wrap(next)) };
 }
