@@ -1,0 +1,12 @@
+# Writes a C++ file holding every seed/*.json as a string literal (name -> text).
+file(GLOB files ${SEED_DIR}/*.json)
+list(SORT files)
+set(body "// Generated from sandbox/seed; do not edit.\n#include \"seed.h\"\n\nnamespace velmor::sandbox {\n\nconst std::vector<SeedFile>& seed_files() {\n  static const std::vector<SeedFile> files = {\n")
+foreach(f ${files})
+  get_filename_component(name ${f} NAME_WE)
+  file(READ ${f} text)
+  string(APPEND body "    {\"${name}\", R\"velmorseed(${text})velmorseed\"},\n")
+endforeach()
+string(APPEND body "  };\n  return files;\n}\n\n}  // namespace velmor::sandbox\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
