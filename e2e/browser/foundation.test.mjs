@@ -18,7 +18,8 @@ const cataloguesOf = (lng) => NAMESPACES.map((ns) => `/locales/${lng}/${ns}.json
 // VELMOR_E2E_BASE_URL points the test at an interface that is already served (for example a dev
 // server); otherwise it starts the sandbox, which serves the built interface from its own origin.
 async function startServer() {
-  if (process.env.VELMOR_E2E_BASE_URL) return { baseUrl: process.env.VELMOR_E2E_BASE_URL, stop: async () => {} };
+  if (process.env.VELMOR_E2E_BASE_URL)
+    return { baseUrl: process.env.VELMOR_E2E_BASE_URL, stop: async () => {} };
   const { startSandbox } = await import('../lib/sandbox.mjs');
   return startSandbox();
 }
