@@ -311,6 +311,7 @@ export function LoginPage() {
             <Button
               type="primary"
               htmlType="submit"
+              autoInsertSpace={false}
               block
               size="large"
               style={{ marginTop: 20 }}

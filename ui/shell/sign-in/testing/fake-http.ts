@@ -28,7 +28,7 @@ export class FakeHttp implements HttpPort {
   }
 
   count(route: string): number {
-    return this.requests.filter((r) => `${r.method} ${r.path}` === route).length;
+    return this.requests.filter((r) => `${r.method} ${r.path.split('?')[0]}` === route).length;
   }
 
   fetch = async (url: string, init: RequestInit): Promise<Response> => {

@@ -1,0 +1,120 @@
+import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { renderWithProviders } from '../../test/i18n';
+import { ACCESS_TEXTS } from './access-check';
+import { SessionRoot } from './SessionRoot';
+import { json } from './testing/fake-http';
+import { runtimeFixture } from './testing/runtime-fixture';
+import { tokenSet } from './testing/session-fixture';
+
+// The first render of the component kit in jsdom is slow on a busy machine.
+vi.setConfig({ testTimeout: 30_000 });
+
+beforeEach(() => {
+  vi.useFakeTimers({ shouldAdvanceTime: false });
+  vi.setSystemTime(new Date('2030-01-01T00:00:00Z'));
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+const flush = () => act(() => vi.advanceTimersByTimeAsync(0));
+const granted = json(200, { productId: 'vezade', authorized: true });
+
+function signedInRoot(access: Response | (() => Response | Promise<Response>), initialPath = '/dashboard') {
+  const fixture = runtimeFixture({ inHost: false });
+  fixture.session.storeLocal(tokenSet('u1', '42'), 'demo · admin');
+  fixture.http.on('GET /platform/products/vezade/access', access);
+  fixture.http.on('POST /auth/logout', json(204, null));
+  renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath={initialPath} />);
+  return fixture;
+}
+
+describe('route gate', () => {
+  it('sends a user who is not signed in to sign-in from any route', async () => {
+    const { runtime } = runtimeFixture({ inHost: false });
+    renderWithProviders(<SessionRoot runtime={runtime} initialPath="/purchase-orders" />);
+    await flush();
+    expect(screen.getByRole('button', { name: '登录' })).toBeTruthy();
+  });
+
+  it('shows the signed-in interface once access is confirmed, also when opened at /login', async () => {
+    signedInRoot(granted, '/login');
+    expect(screen.getByText('请稍候…')).toBeTruthy();
+    await flush();
+    expect(screen.getByTestId('display-name').textContent).toBe('demo · admin');
+  });
+});
+
+describe('product access gate', () => {
+  it.each([
+    ['a 403', () => json(403, { message: 'no' }), ACCESS_TEXTS.denied],
+    ['a 500', () => json(500, {}), ACCESS_TEXTS.unavailable],
+    ['another product', () => json(200, { productId: 'other', authorized: true }), ACCESS_TEXTS.invalid],
+    [
+      'authorized as text',
+      () => json(200, { productId: 'vezade', authorized: 'true' }),
+      ACCESS_TEXTS.invalid,
+    ],
+  ])('refuses on %s with its text', async (_, answer, message) => {
+    signedInRoot(answer);
+    await flush();
+    expect(screen.getByText('无法进入此应用')).toBeTruthy();
+    expect(screen.getByText(message)).toBeTruthy();
+  });
+
+  it('gives up after 10 seconds with the time-out text', async () => {
+    signedInRoot(() => new Promise<Response>(() => {}));
+    await act(() => vi.advanceTimersByTimeAsync(9_999));
+    expect(screen.getByText('正在验证应用授权')).toBeTruthy();
+    await act(() => vi.advanceTimersByTimeAsync(1));
+    expect(screen.getByText(ACCESS_TEXTS.timeout)).toBeTruthy();
+  });
+
+  it('replaces the interface when a periodic re-check fails, and comes back on "重新检查"', async () => {
+    let answer = granted;
+    const { http } = signedInRoot(() => answer.clone());
+    await flush();
+    expect(screen.getByTestId('signed-in')).toBeTruthy();
+    answer = json(502, {});
+    await act(() => vi.advanceTimersByTimeAsync(60_000));
+    expect(screen.getByText(ACCESS_TEXTS.unavailable)).toBeTruthy();
+    answer = granted;
+    fireEvent.click(screen.getByRole('button', { name: '重新检查' }));
+    await flush();
+    expect(screen.getByTestId('signed-in')).toBeTruthy();
+    expect(http.count('GET /platform/products/vezade/access')).toBe(3);
+  });
+
+  it('signs out from the refusal screen', async () => {
+    const { navigations, session } = signedInRoot(json(403, {}));
+    await flush();
+    fireEvent.click(screen.getByRole('button', { name: '退出当前账号' }));
+    await flush();
+    expect(session.storedTokens()).toBeNull();
+    expect(navigations).toEqual(['/login']);
+  });
+
+  it('shows a failed sign-out in place of the refusal text', async () => {
+    const fixture = runtimeFixture({ inHost: true });
+    fixture.session.storeLocal(tokenSet('u1', '42'));
+    fixture.host.put(fixture.session.storedTokens()!);
+    fixture.http.on('GET /platform/products/vezade/access', json(403, {}));
+    renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath="/" />);
+    await flush();
+    fixture.host.failNext('clear_session_credential', 'session io: read-only file system');
+    fireEvent.click(screen.getByRole('button', { name: '退出当前账号' }));
+    await flush();
+    expect(screen.getByText('session io: read-only file system')).toBeTruthy();
+    expect(fixture.navigations).toEqual([]);
+  });
+
+  it('sends the bearer token and the organisation', async () => {
+    const { http } = signedInRoot(granted);
+    await flush();
+    const [request] = http.requests;
+    expect(request.headers.authorization).toMatch(/^Bearer /);
+    expect(request.headers['x-enterprise-id']).toBe('42');
+  });
+});
