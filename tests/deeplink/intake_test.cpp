@@ -1,7 +1,5 @@
 #include "deeplink/intake.h"
 
-#include "deeplink/new_url_payload.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
