@@ -1,0 +1,163 @@
+import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { CrudPage, type CrudPageConfig } from './CrudPage';
+import { currentToasts } from './toast';
+import { fakeApi, renderBlocks, type Responder } from './testing';
+
+interface WarehouseType {
+  id: string;
+  typeCode: string;
+  typeName: string;
+  sortOrder?: number;
+}
+
+const types: WarehouseType[] = [
+  { id: 't1', typeCode: 'LOC', typeName: 'Local', sortOrder: 1 },
+  { id: 't2', typeCode: 'FBA', typeName: 'Amazon' },
+];
+
+// The warehouse types screen, as a page would declare it.
+const config: CrudPageConfig<WarehouseType> = {
+  title: 'Warehouse Types',
+  texts: {
+    create: 'New Type',
+    editTitle: 'Edit Type',
+    created: 'Created successfully',
+    updated: 'Updated successfully',
+    deleted: 'Deleted',
+    deleteFailed: 'Delete failed',
+    saveFailed: 'Save failed: {{status}} {{body}}',
+  },
+  list: { method: 'GET', path: '/vezade/warehouse/types/list' },
+  collection: '/vezade/warehouse/types',
+  filters: [{ key: 'search', kind: 'search', placeholder: 'Search' }],
+  columns: [
+    { key: 'typeCode', label: 'Code' },
+    { key: 'typeName', label: 'Name' },
+    { key: 'sortOrder', label: 'Sort Order' },
+  ],
+  fields: [
+    { key: 'typeCode', label: 'Type Code', required: true, lockedOnEdit: true },
+    { key: 'typeName', label: 'Type Name', required: true },
+    { key: 'description', label: 'Description' },
+    { key: 'sortOrder', label: 'Sort Order', kind: 'number', default: '0' },
+  ],
+  validate: (v) => (!v.typeCode || !v.typeName ? 'Code and name are required' : null),
+  deleteConfirm: (r) => ({ title: '删除仓库类型?', message: `Confirm delete type ${r.typeName}?` }),
+};
+
+function toastTexts() {
+  return currentToasts().map((t) => t.text);
+}
+
+describe('register screen', () => {
+  it('keeps the last good rows under the red bar when a reload fails', async () => {
+    let failing = false;
+    const api = fakeApi((c) =>
+      c.path === '/vezade/warehouse/types/list'
+        ? failing
+          ? { status: 503, body: '' }
+          : { body: { data: types } }
+        : undefined,
+    );
+    renderBlocks(<CrudPage {...config} />, api);
+    await screen.findByText('Amazon');
+    failing = true;
+    fireEvent.click(screen.getByRole('button', { name: /刷\s*新/ }));
+    expect(await screen.findByText('load failed: 503')).toBeTruthy();
+    expect(screen.getByText('Amazon')).toBeTruthy();
+  });
+
+  it('applies a search on Enter and sends it with the list request', async () => {
+    const api = fakeApi((c) =>
+      c.path.startsWith('/vezade/warehouse/types/list') ? { body: types } : undefined,
+    );
+    renderBlocks(
+      <CrudPage
+        {...config}
+        list={(f) => ({ method: 'POST', path: '/vezade/warehouse/types/list', body: f })}
+      />,
+      api,
+    );
+    await screen.findByText('Amazon');
+    const box = screen.getByPlaceholderText('Search');
+    fireEvent.change(box, { target: { value: '  loc ' } });
+    expect(api.calls).toHaveLength(1);
+    fireEvent.keyDown(box, { key: 'Enter' });
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ search: 'loc' }));
+  });
+
+  it('keeps the dialog and its input when the save fails, then updates with PATCH', async () => {
+    let answer: ReturnType<Responder> = { status: 400, body: 'name taken' };
+    const api = fakeApi((c) => {
+      if (c.path === '/vezade/warehouse/types/list') return { body: types };
+      if (c.path === '/vezade/warehouse/types/t1' && c.method === 'PATCH') return answer;
+      return undefined;
+    });
+    renderBlocks(<CrudPage {...config} />, api);
+    await screen.findByText('Local');
+    fireEvent.click(screen.getAllByRole('button', { name: '编辑' })[0]);
+    const dialog = await screen.findByRole('dialog');
+    expect(within(dialog).getByText('Edit Type')).toBeTruthy();
+    expect((within(dialog).getByLabelText('Type Code *') as HTMLInputElement).disabled).toBe(true);
+    const name = within(dialog).getByLabelText('Type Name *');
+    fireEvent.change(name, { target: { value: '  Local DC ' } });
+    fireEvent.change(within(dialog).getByLabelText('Sort Order'), { target: { value: '' } });
+
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /保\s*存/ })));
+    await waitFor(() => expect(toastTexts()).toContain('Save failed: 400 name taken'));
+    expect(screen.getByRole('dialog')).toBe(dialog);
+    expect((name as HTMLInputElement).value).toBe('  Local DC ');
+
+    answer = { status: 204 };
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /保\s*存/ })));
+    await waitFor(() => expect(toastTexts()).toContain('Updated successfully'));
+    // Texts trimmed; the emptied optional number is left out rather than cleared.
+    expect(api.calls.find((c) => c.method === 'PATCH' && !!c.body)?.body).toEqual({
+      typeCode: 'LOC',
+      typeName: 'Local DC',
+    });
+    // Closed and reloaded.
+    await waitFor(() => expect(api.calls.filter((c) => c.path.endsWith('/list'))).toHaveLength(2));
+  });
+
+  it('stops a new record without the required fields before any request', async () => {
+    const api = fakeApi((c) =>
+      c.path === '/vezade/warehouse/types/list' ? { body: [] } : { status: 201, body: {} },
+    );
+    renderBlocks(<CrudPage {...config} />, api);
+    await waitFor(() => expect(api.calls).toHaveLength(1));
+    fireEvent.click(screen.getByRole('button', { name: /New Type/ }));
+    const dialog = await screen.findByRole('dialog');
+    fireEvent.change(within(dialog).getByLabelText('Type Code *'), { target: { value: 'X' } });
+    fireEvent.click(within(dialog).getByRole('button', { name: /创\s*建/ }));
+    expect(toastTexts()).toContain('Type Name 必填');
+    expect(api.calls).toHaveLength(1);
+
+    fireEvent.change(within(dialog).getByLabelText('Type Name *'), { target: { value: 'Transit' } });
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /创\s*建/ })));
+    await waitFor(() => expect(toastTexts()).toContain('Created successfully'));
+    expect(api.calls[1]).toEqual({
+      method: 'POST',
+      path: '/vezade/warehouse/types',
+      body: { typeCode: 'X', typeName: 'Transit', sortOrder: 0 },
+    });
+  });
+
+  it('deletes only after the danger confirmation', async () => {
+    const api = fakeApi((c) => {
+      if (c.path === '/vezade/warehouse/types/list') return { body: types };
+      if (c.method === 'DELETE') return { status: 500, body: 'in use' };
+      return undefined;
+    });
+    renderBlocks(<CrudPage {...config} />, api);
+    await screen.findByText('Amazon');
+    fireEvent.click(screen.getAllByRole('button', { name: '删除' })[1]);
+    const question = await screen.findByRole('dialog');
+    expect(within(question).getByText('Confirm delete type Amazon?')).toBeTruthy();
+    expect(api.calls.some((c) => c.method === 'DELETE')).toBe(false);
+    await act(async () => fireEvent.click(within(question).getByRole('button', { name: /删\s*除/ })));
+    await waitFor(() => expect(toastTexts()).toContain('Delete failed'));
+    expect(api.calls.find((c) => c.method === 'DELETE')?.path).toBe('/vezade/warehouse/types/t2');
+  });
+});
