@@ -1,3 +1,6 @@
+import { cleanup } from '@testing-library/react';
+import { afterEach } from 'vitest';
+
 // Shared Vitest setup: jsdom lacks a few browser facilities the kit expects.
 if (!window.matchMedia) {
   window.matchMedia = (query: string) =>
@@ -12,3 +15,6 @@ if (!window.matchMedia) {
       dispatchEvent: () => false,
     }) as MediaQueryList;
 }
+
+// Vitest runs without globals here, so Testing Library cannot register its own unmount step.
+afterEach(() => cleanup());
