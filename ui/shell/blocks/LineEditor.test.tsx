@@ -17,7 +17,7 @@ const columns: LineColumn<Line>[] = [
 
 function Editor({
   readOnly = false,
-  start = [withLineKey({ sku: '', quantity: '' })],
+  start = [withLineKey<Line>({ sku: '', quantity: '' })],
 }: {
   readOnly?: boolean;
   start?: Line[];
@@ -63,7 +63,7 @@ describe('document line editor', () => {
   });
 
   it('shows everything as text in read-only mode', () => {
-    renderBlocks(<Editor readOnly start={[withLineKey({ sku: 'A-1', quantity: '4' })]} />);
+    renderBlocks(<Editor readOnly start={[withLineKey<Line>({ sku: 'A-1', quantity: '4' })]} />);
     const table = document.querySelector('.ant-table') as HTMLElement;
     expect(within(table).getByText('A-1')).toBeTruthy();
     expect(screen.queryByRole('textbox')).toBeNull();
