@@ -5,10 +5,12 @@ export {
   resetApiConfig,
   currentAccessToken,
   currentOrgId,
+  recoverFromUnauthorized,
   TOKEN_GRACE_MS,
   type ApiConfig,
   type TokenProvider,
   type OrgProvider,
+  type UnauthorizedHandler,
   type TokenSetLike,
 } from './providers';
 export {

@@ -14,24 +14,45 @@ export type OrgProvider = () => MaybePromise<string | number | null | undefined>
 /** A token set is still sent this long after its expiry; refreshing it is the session's job. */
 export const TOKEN_GRACE_MS = 30_000;
 
+/**
+ * Called when the service answers 401; resolves true when the session obtained a fresh token set, so
+ * the request may be sent once more.
+ */
+export type UnauthorizedHandler = () => Promise<boolean>;
+
 const none = () => null;
 let tokenProvider: TokenProvider = none;
 let orgProvider: OrgProvider = none;
+let unauthorizedHandler: UnauthorizedHandler | undefined;
 
 export interface ApiConfig {
   tokenProvider?: TokenProvider;
   orgProvider?: OrgProvider;
+  onUnauthorized?: UnauthorizedHandler;
 }
 
 /** Plugs the session state into every request; providers not given keep their current value. */
 export function configureApi(config: ApiConfig): void {
   if (config.tokenProvider) tokenProvider = config.tokenProvider;
   if (config.orgProvider) orgProvider = config.orgProvider;
+  if (config.onUnauthorized) unauthorizedHandler = config.onUnauthorized;
 }
 
 export function resetApiConfig(): void {
   tokenProvider = none;
   orgProvider = none;
+  unauthorizedHandler = undefined;
+}
+
+/** Asks the session to recover from a 401; false when nobody can or it failed. */
+export async function recoverFromUnauthorized(): Promise<boolean> {
+  if (!unauthorizedHandler) return false;
+  try {
+    return await unauthorizedHandler();
+  } catch (err) {
+    console.warn('session recovery after 401 failed:', err);
+    return false;
+  }
 }
 
 /** The bearer token to send now, if a current one exists. A failing provider counts as none. */

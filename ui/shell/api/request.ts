@@ -1,6 +1,6 @@
 import { apiErrorFromResponse } from './errors';
 import { isAbsoluteUrl, isServiceUrl, restBase } from './origin';
-import { currentAccessToken, currentOrgId } from './providers';
+import { currentAccessToken, currentOrgId, recoverFromUnauthorized } from './providers';
 
 /** Request options of both request functions. A plain object or array body is sent as JSON. */
 export interface ApiRequestOptions extends Omit<RequestInit, 'body' | 'headers' | 'credentials'> {
@@ -76,7 +76,14 @@ async function prepare(
 export function createRawApiRequest(config: ClientConfig): RawApiRequest {
   return async (path, options = {}) => {
     const [url, init] = await prepare(path, options, config);
-    return fetch(url, init);
+    const response = await fetch(url, init);
+    // An expired or revoked token: the session refreshes once and the request goes out again with
+    // the new token. A streamed body can't be sent twice, so that answer stands.
+    const resendable = !(typeof ReadableStream !== 'undefined' && options.body instanceof ReadableStream);
+    if (response.status !== 401 || init.credentials !== 'include' || !resendable) return response;
+    if (!(await recoverFromUnauthorized())) return response;
+    const [retryUrl, retryInit] = await prepare(path, options, config);
+    return fetch(retryUrl, retryInit);
   };
 }
 

@@ -63,6 +63,7 @@ export function sessionRuntime(): SessionRuntime {
   configureApi({
     tokenProvider: () => session.currentTokens(),
     orgProvider: () => session.currentOrgId(),
+    onUnauthorized: () => session.recoverFromUnauthorized(),
   });
   runtime = {
     session,
