@@ -1,4 +1,4 @@
-import { App as AntApp, ConfigProvider } from 'antd';
+import { ConfigProvider } from 'antd';
 import type { Locale } from 'antd/es/locale';
 import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
@@ -6,14 +6,18 @@ import { DEFAULT_LANGUAGE, isSupportedLanguage } from '../i18n';
 import { antdTheme } from './antdTheme';
 import type { ThemeMode } from './colors';
 import { loadComponentLocale } from './componentLocale';
+import { useThemePreference } from './preference';
 
 export interface ThemeRootProps {
+  /** A fixed mode; without it the stored preference (light, dark or following the system) decides. */
   mode?: ThemeMode;
   children?: ReactNode;
 }
 
 /** The component kit configured with the product theme and the texts of the current language. */
-export function ThemeRoot({ mode = 'light', children }: ThemeRootProps) {
+export function ThemeRoot({ mode: fixedMode, children }: ThemeRootProps) {
+  const preferred = useThemePreference().mode;
+  const mode = fixedMode ?? preferred;
   const { i18n } = useTranslation();
   const language = isSupportedLanguage(i18n.language) ? i18n.language : DEFAULT_LANGUAGE;
   const [locale, setLocale] = useState<{ language: string; value: Locale }>();
@@ -32,7 +36,7 @@ export function ThemeRoot({ mode = 'light', children }: ThemeRootProps) {
   const themeConfig = useMemo(() => antdTheme(mode), [mode]);
   return (
     <ConfigProvider theme={themeConfig} locale={locale?.value}>
-      <AntApp>{children}</AntApp>
+      {children}
     </ConfigProvider>
   );
 }
