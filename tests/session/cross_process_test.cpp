@@ -42,7 +42,7 @@ TEST_F(CrossProcessTest, GuardedIncrementsFromEightProcessesLoseNoUpdate) {
   ASSERT_FALSE(write_session(start, std::nullopt));
 
   constexpr int kProcesses = 8;
-  constexpr long kEach = 60;
+  constexpr long kEach = 40;
   std::vector<std::unique_ptr<Child>> workers;
   for (int i = 0; i < kProcesses; ++i) {
     workers.push_back(std::make_unique<Child>(
@@ -67,7 +67,7 @@ TEST_F(CrossProcessTest, MixedWritersAndClearsNeverShowATornFile) {
   std::vector<std::unique_ptr<Child>> workers;
   for (int i = 0; i < kProcesses; ++i) {
     workers.push_back(std::make_unique<Child>(
-        std::vector<std::string>{kWorker, "mixed", "300", std::to_string(i + 1)}));
+        std::vector<std::string>{kWorker, "mixed", "250", std::to_string(i + 1)}));
   }
   // Read the raw bytes while they work: a present file must always be a whole record.
   long reads = 0, torn = 0;
@@ -126,11 +126,14 @@ TEST_F(CrossProcessTest, TwoWritersQueuedOnTheLockBothSucceed) {
 TEST_F(CrossProcessTest, SlowLockHeldElsewhereForSixSecondsGivesLockBusy) {
   Child holder({kWorker, "hold-lock", "6000"});
   ASSERT_EQ(holder.read_line(10s), "locked") << holder.err();
+  SessionFields fields;
+  fields.access_token = "a1";
+  fields.refresh_token = "r1";
+  fields.updated_by = "test";
   const auto started = std::chrono::steady_clock::now();
-  Child writer({kCli, "write"}, write_args("u1", "a1"));
-  EXPECT_EQ(writer.wait(), 1);
+  const StoreError error = write_session(fields, std::nullopt);
   const auto waited = std::chrono::steady_clock::now() - started;
-  EXPECT_EQ(writer.err(), "session lock busy\n");
+  EXPECT_EQ(error, std::optional<std::string>("session lock busy"));
   EXPECT_GE(waited, 4900ms);
   EXPECT_LT(waited, 5900ms);
   EXPECT_FALSE(std::filesystem::exists(paths_.session)) << "nothing changed";

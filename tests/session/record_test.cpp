@@ -16,6 +16,8 @@ struct FixtureCase {
   std::optional<std::string> effective_key;  // nothing = must read as no session
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* out) { *out << c.file; }
+
 class OtherProductFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(OtherProductFixture, ReadsAsTheOtherProductDoes) {

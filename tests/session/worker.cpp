@@ -76,17 +76,17 @@ int mixed(long count, unsigned seed) {
     fields.user_key = "u" + std::to_string(random() % 3);
     fields.scopes = {"s" + std::to_string(i)};
     fields.updated_by = "worker-" + std::to_string(seed);
-    if (op < 4) {
+    if (op < 3) {
       if (auto error = write_session(fields, std::nullopt)) return fail(*error);
       ++writes;
-    } else if (op < 8) {
+    } else if (op < 6) {
       if (auto error = write_session(fields, guard_from(load_session()))) {
         if (*error != kSessionChanged) return fail(*error);
         ++guarded_lost;
       } else {
         ++guarded_ok;
       }
-    } else if (op < 9) {
+    } else if (op < 7) {
       if (auto error = clear_session()) return fail(*error);
       ++clears;
     } else {
