@@ -59,12 +59,14 @@ std::optional<std::filesystem::path> profile_dir() {
 }
 
 IoError create_private_dirs(const std::filesystem::path& dir) {
-  std::filesystem::path partial;
-  for (const auto& part : dir) {
-    partial /= part;
-    if (part.empty() || part == "/" || part == "." || part == "..") continue;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return last_error_text();
+  // The directory nearly always exists: one call settles that; parents only when missing.
+  if (dir.empty() || ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST) return std::nullopt;
+  if (errno != ENOENT) return last_error_text();
+  const std::filesystem::path parent = dir.parent_path();
+  if (parent != dir) {
+    if (auto error = create_private_dirs(parent)) return error;
   }
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return last_error_text();
   return std::nullopt;
 }
 
