@@ -4,6 +4,7 @@ import { ResourceListPage, clampPage, searchRows, type ResourceListConfig } from
 import { sortRows } from './DataTable';
 import { currentToasts } from './toast';
 import { renderBlocks } from './testing';
+import { createTestI18n } from '../../test/i18n';
 
 interface Row {
   id: string;
@@ -116,6 +117,14 @@ describe('list data', () => {
     fireEvent.click(await screen.findByTitle('Standard'));
     await waitFor(() => expect(list).toHaveBeenLastCalledWith({ kind: 'std' }));
     expect(view.queryClient.getQueryCache().find({ queryKey: ['parts', { kind: 'std' }] })).toBeTruthy();
+  });
+
+  it('takes its texts from the built-in English set when the language is English', async () => {
+    renderBlocks(page({ list: async () => [], searchKeys: ['name'] }), undefined, {
+      i18n: createTestI18n({}, 'en-US'),
+    });
+    expect(await screen.findByText('No data')).toBeTruthy();
+    expect(screen.getByPlaceholderText('Search')).toBeTruthy();
   });
 
   it('replaces the page by the load failure', async () => {

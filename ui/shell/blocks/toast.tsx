@@ -94,6 +94,7 @@ export const toast = {
   success: (text: ReactNode) => show('success', text),
   error: (text: ReactNode) => show('error', text),
   info: (text: ReactNode) => show('neutral', text),
+  neutral: (text: ReactNode) => show('neutral', text),
   loading: (text: ReactNode) => show('loading', text),
   update,
   dismiss,
