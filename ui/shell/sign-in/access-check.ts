@@ -73,8 +73,6 @@ export class AccessGate {
   private running = false;
   private view: AccessView = { kind: 'open' };
   private readonly listeners = new Set<() => void>();
-  private timer: TimerHandle | null = null;
-  private stops: (() => void)[] = [];
 
   constructor(
     private readonly session: SessionState,
@@ -146,11 +144,11 @@ export class AccessGate {
         this.update();
       }
     };
-    this.stops = [this.session.subscribe(onSessionEvent)];
+    const unsubscribe = this.session.subscribe(onSessionEvent);
     window?.addEventListener('focus', onFocus);
-    this.stops.push(() => window?.removeEventListener('focus', onFocus));
+    let timer: TimerHandle;
     const tick = () => {
-      this.timer = this.clock.setTimeout(() => {
+      timer = this.clock.setTimeout(() => {
         void this.check();
         tick();
       }, RECHECK_EVERY_MS);
@@ -158,8 +156,9 @@ export class AccessGate {
     tick();
     onSessionEvent();
     return () => {
-      this.stops.forEach((stop) => stop());
-      if (this.timer !== null) this.clock.clearTimeout(this.timer);
+      unsubscribe();
+      window?.removeEventListener('focus', onFocus);
+      this.clock.clearTimeout(timer);
     };
   }
 }
