@@ -127,20 +127,4 @@ CommandResult write_session_credential(const json& args) {
 
 CommandResult clear_session_credential() { return from_store(clear_session()); }
 
-void PendingQueue::push(std::string item) {
-  const std::lock_guard hold(mutex_);
-  items_.push_back(std::move(item));
-}
-
-std::vector<std::string> PendingQueue::take_all() {
-  std::vector<std::string> taken;
-  {
-    const std::lock_guard hold(mutex_);
-    taken.swap(items_);
-  }
-  return taken;
-}
-
-json take_pending(PendingQueue& queue) { return queue.take_all(); }
-
 }  // namespace velmor::session

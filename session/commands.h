@@ -1,13 +1,12 @@
 // The host commands over the session store, free of any window toolkit: the desktop host
-// registers these handlers with its command bridge.
+// registers these handlers with its command bridge. Write and clear may wait up to 5 s for the
+// lock, so they belong off the UI thread.
 //
 // | Command                          | Arguments              | Answer                        |
 // |----------------------------------|------------------------|-------------------------------|
 // | read_session_credential          | none                   | SessionCredential or null     |
 // | write_session_credential         | see table below        | null, or a rejection text     |
 // | clear_session_credential         | none                   | null, or a rejection text     |
-// | take_pending_sso_results         | none                   | list of strings (queue taken) |
-// | take_pending_launcher_handoffs   | none                   | list of strings (queue taken) |
 //
 // Arguments of write_session_credential (JSON null is the same as an absent key everywhere
 // except for the required keys):
@@ -29,12 +28,10 @@
 // is an unconditional write.
 #pragma once
 
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
-#include <vector>
 
 #include "record.h"
 
@@ -60,20 +57,5 @@ std::variant<WriteRequest, std::string> parse_write_arguments(const nlohmann::js
 nlohmann::json read_session_credential();
 CommandResult write_session_credential(const nlohmann::json& args);
 CommandResult clear_session_credential();
-
-// A list of link payloads waiting for the page. Deep-link handlers push; a take moves the whole
-// list out, oldest first, and never holds the mutex for more than the move.
-class PendingQueue {
- public:
-  void push(std::string item);
-  std::vector<std::string> take_all();
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> items_;
-};
-
-// The answer of take_pending_sso_results / take_pending_launcher_handoffs.
-nlohmann::json take_pending(PendingQueue& queue);
 
 }  // namespace velmor::session

@@ -1,7 +1,5 @@
-// The host command handlers: argument checking (null = absent), store answers, pending queues.
+// The host command handlers: argument checking (null = absent) and the store's answers.
 #include <gtest/gtest.h>
-
-#include <thread>
 
 #include "commands.h"
 #include "store.h"
@@ -134,38 +132,6 @@ TEST_F(CommandsTest, ReadWriteClearThroughTheHandlers) {
 
   EXPECT_EQ(write_session_credential(with(base_args(), "scopes", "x")).rejection,
             "invalid argument scopes: expected a list of strings");
-}
-
-TEST(PendingQueue, TakeMovesEverythingOutOldestFirst) {
-  PendingQueue queue;
-  queue.push("code=1");
-  queue.push("code=2");
-  EXPECT_EQ(take_pending(queue), json::array({"code=1", "code=2"}));
-  EXPECT_EQ(take_pending(queue), json::array());
-}
-
-TEST(PendingQueue, ConcurrentPushesAreNeitherLostNorDuplicated) {
-  PendingQueue queue;
-  constexpr int kPerThread = 2000;
-  std::vector<std::string> taken;
-  std::thread pushers[2];
-  for (int t = 0; t < 2; ++t) {
-    pushers[t] = std::thread([&queue, t] {
-      for (int i = 0; i < kPerThread; ++i) queue.push(std::to_string(t) + ":" + std::to_string(i));
-    });
-  }
-  for (int round = 0; round < 100; ++round) {
-    for (auto& item : queue.take_all()) taken.push_back(std::move(item));
-  }
-  for (auto& pusher : pushers) pusher.join();
-  for (auto& item : queue.take_all()) taken.push_back(std::move(item));
-  ASSERT_EQ(taken.size(), 2u * kPerThread);
-  // Each pusher's items stay in order.
-  int next[2] = {0, 0};
-  for (const auto& item : taken) {
-    const int t = item[0] - '0';
-    EXPECT_EQ(item, std::to_string(t) + ":" + std::to_string(next[t]++));
-  }
 }
 
 }  // namespace
