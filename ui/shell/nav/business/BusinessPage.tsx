@@ -1,0 +1,71 @@
+import { Alert, Button, Segmented, theme } from 'antd';
+import { useState } from 'react';
+import { useLocation } from 'react-router';
+import { AmazonSnapshot, useSnapshot } from './AmazonSnapshot';
+import { BUSINESS_PARAMS, targetFromQuery, type BusinessTarget } from './link';
+import { BUSINESS_TEXTS as T, PARAM_LABELS } from './texts';
+
+function InventorySource({ params }: { params: BusinessTarget['params'] }) {
+  const [tab, setTab] = useState<'snapshot' | 'warehouse'>('snapshot');
+  const query = useSnapshot(params.shopId);
+  const { token } = theme.useToken();
+  return (
+    <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+      <div style={{ display: 'flex', gap: 12, alignItems: 'center' }}>
+        <Segmented
+          value={tab}
+          onChange={(value) => setTab(value as 'snapshot' | 'warehouse')}
+          options={[
+            { value: 'snapshot', label: T.snapshotTab },
+            { value: 'warehouse', label: T.warehouseTab },
+          ]}
+        />
+        <Button onClick={() => void query.refetch()} disabled={query.isFetching}>
+          {T.refresh}
+        </Button>
+      </div>
+      {tab === 'snapshot' ? (
+        <AmazonSnapshot params={params} query={query} />
+      ) : (
+        // The current-inventory view joins here once its page exists.
+        <p style={{ color: token.colorWarning, margin: 0 }}>{T.warehouseWarning}</p>
+      )}
+    </div>
+  );
+}
+
+/** The page a business link opens: its note, the link's parameters and the matching view. */
+export default function BusinessPage() {
+  const location = useLocation();
+  const target = targetFromQuery(new URLSearchParams(location.search));
+  const { token } = theme.useToken();
+  const present = BUSINESS_PARAMS.filter((key) => target.params[key] !== undefined);
+  return (
+    <div
+      data-testid="business-page"
+      style={{ padding: 20, display: 'flex', flexDirection: 'column', gap: 16 }}
+    >
+      <Alert
+        type="info"
+        showIcon
+        title={T.note}
+        description={target.view === 'inventory' ? T.inventoryNote : T.replenishmentNote}
+      />
+      {present.length > 0 && (
+        <dl
+          data-testid="business-params"
+          style={{ display: 'grid', gridTemplateColumns: 'max-content 1fr', gap: '4px 16px', margin: 0 }}
+        >
+          {present.map((key) => (
+            <div key={key} style={{ display: 'contents' }}>
+              <dt style={{ color: token.colorTextSecondary }}>{PARAM_LABELS[key]}</dt>
+              <dd style={{ margin: 0, overflowWrap: 'anywhere' }}>{target.params[key]}</dd>
+            </div>
+          ))}
+        </dl>
+      )}
+      {/* The replenishment view joins below the note once its page exists. */}
+      {target.view === 'inventory' && <InventorySource params={target.params} />}
+    </div>
+  );
+}

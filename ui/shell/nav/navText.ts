@@ -1,0 +1,25 @@
+import { useCallback } from 'react';
+import { useTranslation } from 'react-i18next';
+
+/** Texts of the "nav" catalogue; calls give their built-in default. */
+export function useNavText() {
+  const { t } = useTranslation('nav');
+  return useCallback(
+    (key: string, defaultValue?: string, values?: Record<string, string | number>) =>
+      t(key, { defaultValue, ...values }) as string,
+    [t],
+  );
+}
+
+/**
+ * Texts of the namespace "common", which has no catalogue: the built-in (Chinese) text always shows.
+ * Kept as lookups so a catalogue can take them over later.
+ */
+export function useCommonNsText() {
+  const { t } = useTranslation('nav');
+  return useCallback(
+    (key: string, defaultValue: string, values?: Record<string, string | number>) =>
+      t(key, { ns: 'common', defaultValue, ...values }) as string,
+    [t],
+  );
+}
