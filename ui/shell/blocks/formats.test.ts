@@ -17,6 +17,7 @@ describe('number formats', () => {
     ['blank text is missing', () => formatQuantity('  '), '—'],
     ['catalogue screens use "-"', () => formatQuantity(undefined, { missing: MISSING_PLAIN }), '-'],
     ['zero is a value', () => formatQuantity(0), '0'],
+    ['a fractional quantity is not rounded away', () => formatQuantity(12500.5), '12,500.5'],
     ['general number: at most 4 decimals', () => formatNumber(3.1415926), '3.1416'],
     ['general number keeps short decimals', () => formatNumber(2.5), '2.5'],
     ['money of purchasing: 2 decimals at most', () => formatMoney(1234.5678), '1,234.57'],

@@ -37,9 +37,9 @@ function format(value: NumberLike, min: number, max: number, opts?: MissingOptio
   return numberFormat(min, max).format(n);
 }
 
-/** Quantities and integers: Chinese digit grouping, whole numbers. */
+/** Quantities and integers: Chinese digit grouping; a fractional quantity keeps its decimals (up to 4). */
 export function formatQuantity(value: NumberLike, opts?: MissingOption): string {
-  return format(value, 0, 0, opts);
+  return format(value, 0, 4, opts);
 }
 
 /** The general number format: grouping and at most 4 fraction digits. */
