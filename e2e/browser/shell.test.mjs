@@ -1,0 +1,183 @@
+// The navigation shell in Chromium against the sandbox, which serves the built interface: tabs from
+// the rail and the page finder, the theme switch, notifications pushed through the sandbox, and a
+// business link delivered before sign-in.
+import assert from 'node:assert/strict';
+import { after, before, beforeEach, describe, it } from 'node:test';
+import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
+
+const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+
+async function startServer() {
+  const { startSandbox } = await import('../lib/sandbox.mjs');
+  return startSandbox();
+}
+
+/**
+ * A stand-in for the desktop host's bridge, installed before the page's scripts: it knows no command
+ * (the interface then behaves as outside the host) and lets the test fire host events.
+ */
+function installBridge(serviceOrigin) {
+  const listeners = new Map();
+  window.__VELMOR_HOST__ = {
+    serviceOrigin,
+    version: '0.1.4',
+    invoke: (command) => Promise.reject(`Command ${command} not found`),
+    listen(event, handler) {
+      if (!listeners.has(event)) listeners.set(event, new Set());
+      listeners.get(event).add(handler);
+      return () => listeners.get(event).delete(handler);
+    },
+    emit() {},
+  };
+  // The host hands listeners { event, payload }.
+  window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h({ event, payload }));
+}
+
+describe('navigation shell in a browser', () => {
+  let server;
+  const browsers = [];
+
+  /** Every test gets a fresh profile, so no stored session or theme leaks between them. */
+  const freshPage = async () => {
+    const browser = await launchBrowser();
+    browsers.push(browser);
+    return browser.newPage();
+  };
+
+  const signIn = async (page) => {
+    await page.locator('#login-company').fill(DEMO.company);
+    await page.keyboard.press('Enter');
+    await page.locator('#login-username').fill(DEMO.username);
+    await page.locator('#login-password').fill(DEMO.password);
+    await page.getByRole('button', { name: '登录', exact: true }).click();
+    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+  };
+
+  const openSignedIn = async () => {
+    const page = await freshPage();
+    const errors = collectPageErrors(page);
+    page.on('dialog', (dialog) => dialog.dismiss());
+    await page.goto(`${server.baseUrl}/login`);
+    await signIn(page);
+    return { page, errors };
+  };
+
+  const tabTitles = (page) => page.getByRole('tab').allTextContents();
+
+  before(async () => {
+    server = await startServer();
+  });
+
+  beforeEach(async () => {
+    await server.admin.reset();
+  });
+
+  after(async () => {
+    for (const browser of browsers) await browser.close();
+    await server?.stop();
+  });
+
+  it('opens pages from the rail and the finder, and closes tabs', async () => {
+    const { page, errors } = await openSignedIn();
+    assert.deepEqual(await tabTitles(page), ['工作台']);
+
+    await page.locator('[data-group="products"]').hover();
+    await page.getByRole('menu', { name: '产品' }).waitFor();
+    await page.getByRole('menuitem', { name: '供应商', exact: true }).click();
+    assert.deepEqual(await tabTitles(page), ['工作台', '供应商']);
+    assert.deepEqual(await page.getByTestId('breadcrumbs').innerText().then((t) => t.split(/\s*\/\s*/)), ['产品', '供应商']);
+
+    // The finder searches both languages: an English label finds the Chinese page.
+    await page.keyboard.press('Control+k');
+    await page.getByRole('combobox').fill('Stock Counts');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await tabTitles(page), ['工作台', '供应商', '盘点']);
+    await page.getByTestId('rail-search').click();
+    await page.getByRole('combobox').fill('/suppliers');
+    await page.keyboard.press('Enter');
+    assert.deepEqual(await tabTitles(page), ['工作台', '供应商', '盘点']);
+    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), '供应商');
+
+    await page.getByRole('button', { name: '关闭 供应商' }).click();
+    assert.deepEqual(await tabTitles(page), ['工作台', '盘点']);
+    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), '盘点');
+    await page.getByTestId('rail-logo').click();
+    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), '工作台');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('keeps the theme choice across reloads', async () => {
+    const { page, errors } = await openSignedIn();
+    await page.getByTestId('theme-switch').getByText('深色').click();
+    assert.equal(await page.evaluate(() => document.documentElement.className), 'dark');
+    await page.reload();
+    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    assert.equal(await page.evaluate(() => localStorage.getItem('velmor_theme_pref')), 'dark');
+    assert.equal(await page.evaluate(() => document.documentElement.className), 'dark');
+    await page.getByTestId('theme-switch').getByText('浅色').click();
+    assert.equal(await page.evaluate(() => document.documentElement.className), 'light');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('shows a pushed notification as a banner and in the bell; "全部已读" zeroes the count', async () => {
+    const { page, errors } = await openSignedIn();
+    // The stream is open once the sandbox counts it.
+    for (let i = 0; i < 50 && (await server.admin.state()).openStreams < 1; i++) await page.waitForTimeout(100);
+    await server.admin.pushNotification({ title: '库存预警：SKU A1', body: '可售低于安全库存', severity: 'warning' });
+    const banner = page.getByTestId('notification-banner');
+    await banner.waitFor({ timeout: 10_000 });
+    assert.equal(await banner.getAttribute('data-severity'), 'warning');
+    assert.match(await banner.textContent(), /库存预警：SKU A1/);
+    await page.getByTestId('unread-count').getByText('1').first().waitFor();
+
+    await page.getByTestId('bell').click();
+    const dropdown = page.getByTestId('bell-dropdown');
+    // A warning is an alert: the drop-down splits messages and alerts.
+    await dropdown.getByText('预警', { exact: true }).click();
+    await dropdown.getByText('库存预警：SKU A1').waitFor();
+    await dropdown.getByRole('button', { name: '全部已读' }).click();
+    await page.waitForFunction(() => !document.querySelector('[data-testid="unread-count"] .ant-badge-count'));
+    const count = await fetch(`${server.apiBase}/notifications/unread-count`, {
+      headers: { Authorization: `Bearer ${await page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')).accessToken)}` },
+    }).then((r) => r.json());
+    assert.deepEqual(count, { count: 0 });
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('opens a business link received before sign-in right after signing in', async () => {
+    const page = await freshPage();
+    const errors = collectPageErrors(page);
+    await page.addInitScript(installBridge, server.baseUrl);
+    await page.goto(`${server.baseUrl}/login`);
+    await page.getByRole('button', { name: '登录', exact: true }).waitFor({ timeout: 20_000 });
+
+    const link = 'velmor-supply://business?view=inventory&shopId=shop-1&sku=SKU-1&from=2024-05-01&to=2024-05-02';
+    await page.evaluate(
+      (links) => window.__fireHostEvent('deep-link://new-url', JSON.stringify(links)),
+      ['velmor-supply://business?view=inventory&from=2024-05-02&to=2024-05-01', link],
+    );
+    assert.equal(
+      await page.evaluate(() => sessionStorage.getItem('ops-business-destination')),
+      '/business?view=inventory&shopId=shop-1&sku=SKU-1&from=2024-05-01&to=2024-05-02',
+    );
+
+    await signIn(page);
+    await page.getByTestId('business-page').waitFor({ timeout: 10_000 });
+    assert.deepEqual(await tabTitles(page), ['工作台', 'business']);
+    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'business');
+    const params = await page.getByTestId('business-params').innerText();
+    assert.match(params, /店铺\s+shop-1/);
+    assert.match(params, /SKU\s+SKU-1/);
+    assert.equal(await page.evaluate(() => sessionStorage.getItem('ops-business-destination')), null);
+    // The snapshot endpoint's answer shows in place; the sandbox has none, so its failure shows.
+    await page.getByText(/Amazon 库存加载失败 \(\d+\)|Amazon 库存快照/).first().waitFor();
+    assert.deepEqual(
+      errors.filter((e) => !e.includes('/vezade/inventory/amazon-snapshots')),
+      [],
+    );
+    await page.close();
+  });
+});
