@@ -28,22 +28,24 @@ void register_app_commands(CommandRegistry& registry, AppCommandDeps deps) {
   registry.add(window_command("window_set_focus", deps.main_window, &WindowControl::focus));
 
   const CurrentLinks* links = deps.current_links;
-  registry.add({"deep_link_get_current", {}, RunOn::MainThread, [links](const nlohmann::json&) {
+  registry.add({"deep_link_current", {}, RunOn::MainThread, [links](const nlohmann::json&) {
                   return CommandResult::success(links ? links->get() : std::vector<std::string>{});
                 }});
 
   // Launching the default handler can block on the desktop bus, so it runs on the worker.
   auto open = deps.open_external;
-  registry.add(
-      {"open_url", {{"url", ArgType::String}}, RunOn::Worker, [open](const nlohmann::json& args) {
-         const std::string url = args.at("url");
-         if (auto refusal = external_url_refusal(url)) {
-           return CommandResult::failure(*refusal);
-         }
-         if (!open) return CommandResult::failure("no URL opener on this system");
-         if (auto error = open(url)) return CommandResult::failure(*error);
-         return CommandResult::success();
-       }});
+  registry.add({"open_external",
+                {{"url", ArgType::String}},
+                RunOn::Worker,
+                [open](const nlohmann::json& args) {
+                  const std::string url = args.at("url");
+                  if (auto refusal = external_url_refusal(url)) {
+                    return CommandResult::failure(*refusal);
+                  }
+                  if (!open) return CommandResult::failure("no URL opener on this system");
+                  if (auto error = open(url)) return CommandResult::failure(*error);
+                  return CommandResult::success();
+                }});
 }
 
 }  // namespace velmor::host

@@ -1,12 +1,12 @@
 // The application's own commands (besides the session and deep-link ones registered by their
 // components). Names and arguments, as the page calls them:
 //
-//   app_version            {}                 -> "0.1.4"
-//   window_show            {}                 -> null
-//   window_unminimize      {}                 -> null
-//   window_set_focus       {}                 -> null
-//   deep_link_get_current  {}                 -> list of strings (the links the app started with)
-//   open_url               { url: string }    -> null; only http: and https: URLs are opened
+//   app_version        {}               -> "0.1.4"
+//   window_show        {}               -> null
+//   window_unminimize  {}               -> null
+//   window_set_focus   {}               -> null
+//   deep_link_current  {}               -> list of strings (the links the app started with)
+//   open_external      { url: string }  -> null; only http: and https: URLs are opened
 #pragma once
 
 #include <functional>

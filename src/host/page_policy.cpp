@@ -81,7 +81,7 @@ std::string host_api_script(const HostApiConfig& c) {
     if (!entries) return;
     for (const entry of [...entries]) {
       try {
-        if (typeof entry.handler === 'function') entry.handler({ event, payload });
+        if (typeof entry.handler === 'function') entry.handler(payload);
       } catch (e) {
         console.error('listener of ' + event + ' failed:', e);
       }

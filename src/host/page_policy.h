@@ -22,7 +22,7 @@ struct HostApiConfig {
 
 // window.__VELMOR_HOST__:
 //   invoke(command, args?) -> Promise: the command's answer, or a rejection with the host's text
-//   listen(event, handler) -> unlisten(); handler receives { event, payload }
+//   listen(event, handler) -> unlisten(); handler receives the payload
 //   emit(event, payload?)  -> Promise<void>: delivered to host listeners and to the page's own
 //   version, identifier, productName, appOrigin, serviceOrigin (read-only)
 std::string host_api_script(const HostApiConfig& config);

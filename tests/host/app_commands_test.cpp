@@ -42,9 +42,9 @@ struct AppCommands : ::testing::Test {
 
 TEST_F(AppCommands, VersionAndLinks) {
   EXPECT_EQ(run("app_version").value, "0.1.4");
-  EXPECT_EQ(run("deep_link_get_current").value, json::array());
+  EXPECT_EQ(run("deep_link_current").value, json::array());
   links.set({"velmor-supply://sso/result?code=1"});
-  EXPECT_EQ(run("deep_link_get_current").value, json::array({"velmor-supply://sso/result?code=1"}));
+  EXPECT_EQ(run("deep_link_current").value, json::array({"velmor-supply://sso/result?code=1"}));
 }
 
 TEST_F(AppCommands, WindowOperationsReachTheMainWindow) {
@@ -58,18 +58,18 @@ TEST_F(AppCommands, WindowOperationsReachTheMainWindow) {
   EXPECT_EQ(result.error, "window main not found");
 }
 
-TEST_F(AppCommands, OpenUrlPassesOnlyWebLinks) {
-  EXPECT_EQ(registry.find("open_url")->run_on, RunOn::Worker);
-  EXPECT_TRUE(run("open_url", {{"url", "https://detail.1688.com/offer/1.html"}}).ok);
-  CommandResult refused = run("open_url", {{"url", "javascript:alert(1)"}});
+TEST_F(AppCommands, OpenExternalPassesOnlyWebLinks) {
+  EXPECT_EQ(registry.find("open_external")->run_on, RunOn::Worker);
+  EXPECT_TRUE(run("open_external", {{"url", "https://detail.1688.com/offer/1.html"}}).ok);
+  CommandResult refused = run("open_external", {{"url", "javascript:alert(1)"}});
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(refused.error,
             "refused to open javascript:alert(1): only http and https links can be opened");
-  EXPECT_FALSE(run("open_url", json::object()).ok);
+  EXPECT_FALSE(run("open_external", json::object()).ok);
   EXPECT_EQ(opened, std::vector<std::string>{"https://detail.1688.com/offer/1.html"});
 
   opener_error = "no default browser";
-  CommandResult failed = run("open_url", {{"url", "https://example.com"}});
+  CommandResult failed = run("open_external", {{"url", "https://example.com"}});
   EXPECT_FALSE(failed.ok);
   EXPECT_EQ(failed.error, "no default browser");
 }

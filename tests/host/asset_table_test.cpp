@@ -1,5 +1,9 @@
 #include "assets/asset_table.h"
 
+#include <algorithm>
+
+#include "host/asset_server.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -109,3 +113,29 @@ TEST(RequestPaths, AreNormalised) {
 
 }  // namespace
 }  // namespace velmor::assets
+
+namespace velmor::host {
+namespace {
+
+TEST(AssetServer, PagesCarryThePolicyAndScriptsTheScriptType) {
+  const auto& table = assets::fixture_assets();
+  AssetResponse login = serve_asset(table, "default-src 'self'", "/login");
+  EXPECT_EQ(login.status, 200);
+  EXPECT_EQ(login.mime_type, "text/html");
+  EXPECT_NE(login.body.find("<div id=\"root\">"), std::string::npos);
+  EXPECT_NE(std::find(login.headers.begin(), login.headers.end(),
+                      std::pair<std::string, std::string>{"Content-Security-Policy",
+                                                          "default-src 'self'"}),
+            login.headers.end());
+
+  AssetResponse script = serve_asset(table, "default-src 'self'", "/assets/index-Fx1.js?v=2");
+  EXPECT_EQ(script.status, 200);
+  EXPECT_EQ(script.mime_type, "text/javascript");
+  for (const auto& header : script.headers) EXPECT_NE(header.first, "Content-Security-Policy");
+
+  EXPECT_EQ(serve_asset(table, "", "/locales/zh-CN/auth.json").body, "{\"signIn\":\"登录\"}\n");
+  EXPECT_EQ(serve_asset(table, "", "/bad%zz").status, 400);
+}
+
+}  // namespace
+}  // namespace velmor::host

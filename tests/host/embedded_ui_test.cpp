@@ -20,12 +20,15 @@ TEST(EmbeddedUi, EveryBuiltFileIsServedWithItsType) {
     auto bytes = decompress(*asset);
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(*bytes, testing::read_bytes(file));
-    std::string_view type = mime_type_for(url);
-    if (url.ends_with(".js")) EXPECT_EQ(type, "text/javascript");
-    if (url.ends_with(".css")) EXPECT_EQ(type, "text/css");
-    if (url.ends_with(".json")) EXPECT_EQ(type, "application/json");
-    if (url.ends_with(".png")) EXPECT_EQ(type, "image/png");
-    if (url.ends_with(".html")) EXPECT_EQ(type, "text/html");
+    const std::pair<std::string_view, std::string_view> types[] = {
+        {".js", "text/javascript"}, {".css", "text/css"},   {".json", "application/json"},
+        {".png", "image/png"},      {".html", "text/html"},
+    };
+    for (const auto& [suffix, type] : types) {
+      if (url.ends_with(suffix)) {
+        EXPECT_EQ(mime_type_for(url), type);
+      }
+    }
   }
 }
 

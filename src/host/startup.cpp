@@ -1,0 +1,249 @@
+#include "host/startup.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "assets/embedded_ui.h"
+#include "host/app_commands.h"
+#include "host/asset_server.h"
+#include "host/bridge.h"
+#include "host/build_config.h"
+#include "host/command_registry.h"
+#include "host/event_hub.h"
+#include "host/host_state.h"
+#include "host/identity.h"
+#include "host/origins.h"
+#include "host/page_policy.h"
+#include "host/worker.h"
+#include "platform/app.h"
+#include "platform/big_stack_thread.h"
+#include "platform/opener.h"
+#include "platform/scheme.h"
+#include "platform/web_view.h"
+#include "platform/window.h"
+
+namespace velmor::host {
+
+namespace {
+
+constexpr std::size_t kContextStack = 8u << 20;
+constexpr const char* kMessageHandler = "velmor";
+constexpr const char* kProbeHandler = "velmorStartupProbe";
+
+[[noreturn]] void fatal(const std::string& message) {
+  std::fprintf(stderr, "velmor-vezade: %s\n", message.c_str());
+  std::exit(1);
+}
+
+void log_line(const std::string& message) {
+  std::fprintf(stderr, "velmor-vezade: %s\n", message.c_str());
+}
+
+bool env_set(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Everything fixed before the first window exists.
+struct AppContext {
+  const Identity* identity = nullptr;
+  const WindowConfig* window = nullptr;
+  const assets::EmbeddedTable* assets = nullptr;
+  std::string service_origin;
+  std::string content_policy;
+  std::string host_script;
+};
+
+std::optional<AppContext> build_context(std::string& error) {
+  AppContext context;
+  context.identity = &kIdentity;
+  context.window = &kMainWindow;
+  context.assets = &assets::embedded_ui();
+  if (assets::find_asset(*context.assets, "/index.html") == nullptr) {
+    error = "the embedded interface has no /index.html";
+    return std::nullopt;
+  }
+  const char* override_origin = std::getenv("VELMOR_SERVICE_ORIGIN");
+  if (override_origin != nullptr && *override_origin != '\0' &&
+      !parse_service_origin(override_origin)) {
+    log_line("ignoring VELMOR_SERVICE_ORIGIN: not an http(s) origin");
+  }
+  context.service_origin = choose_service_origin(override_origin, kBuiltInServiceOrigin);
+  context.content_policy = content_security_policy(kAppOrigin, context.service_origin);
+  context.host_script =
+      host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
+                       kIdentity.product_name, kAppOrigin, context.service_origin});
+  return context;
+}
+
+// Runs bridge work: commands that may block on the worker, answers on the main thread.
+class LoopExecutor : public Executor {
+ public:
+  void post_main(std::function<void()> task) override { platform::post_to_main(std::move(task)); }
+  void post_worker(std::function<void()> task) override { worker_->post(std::move(task)); }
+  void stop() { worker_.reset(); }
+
+ private:
+  std::unique_ptr<Worker> worker_ = std::make_unique<Worker>();
+};
+
+// The main window and its web view, created once: at setup, or on the automation driver's request.
+class MainWindow {
+ public:
+  MainWindow(const AppContext& context, platform::WebEngine& engine, Bridge& bridge,
+             EventHub& events)
+      : context_(context), engine_(engine), bridge_(bridge), events_(events) {}
+
+  ~MainWindow() { events_.set_page_sink(nullptr); }
+
+  platform::WebView* create(bool for_automation) {
+    if (view_) return nullptr;  // one main window only
+    platform::WebViewOptions options;
+    options.for_automation = for_automation;
+    options.user_script = context_.host_script;
+    options.user_script_pattern = std::string(kAppOrigin) + "/*";
+    options.allow_navigation = [](const std::string& uri) {
+      return uri == "about:blank" || origin_of(uri) == kAppOrigin;
+    };
+    options.message_handler = kMessageHandler;
+    options.console_to_stdout = env_set("VELMOR_DEBUG");
+    const bool probe = env_set("VELMOR_STARTUP_PROBE");
+    if (probe) {
+      options.probe_handler = kProbeHandler;
+      options.probe_script = startup_probe_script(kProbeHandler);
+    }
+
+    view_ = std::make_unique<platform::WebView>(engine_, options);
+    view_->on_message(
+        [this](const std::string& page_uri, const std::string& text, platform::MessageReply reply) {
+          bridge_.handle(origin_of(page_uri).value_or("null"), text, std::move(reply));
+        });
+    if (probe) {
+      view_->on_probe([] {
+        std::printf("velmor-startup-probe: first-paint\n");
+        std::fflush(stdout);
+      });
+    }
+    view_->on_close([] { platform::quit_event_loop(); });
+
+    window_ = std::make_unique<platform::Window>(*context_.window, context_.identity->icon_name);
+    window_->set_content(*view_);
+    window_->on_close([] { platform::quit_event_loop(); });
+    if (auto error = window_->fit()) {
+      if (!for_automation) fatal("setup failed: " + *error);
+      log_line("window fit failed: " + *error);
+    }
+    window_->show();
+    window_->refit_on_monitor_change(log_line);
+
+    // Events may come from any thread; the page is only touched on the main thread, and only
+    // while this window exists.
+    events_.set_page_sink([this](const std::string& event, const nlohmann::json& payload) {
+      std::string script = page_event_script(event, payload);
+      platform::post_to_main([this, script = std::move(script)] {
+        if (view_) view_->evaluate(script);
+      });
+    });
+    view_->load(std::string(kAppStartUrl));
+    return view_.get();
+  }
+
+  WindowControl* control() { return window_.get(); }
+
+ private:
+  const AppContext& context_;
+  platform::WebEngine& engine_;
+  Bridge& bridge_;
+  EventHub& events_;
+  std::unique_ptr<platform::WebView> view_;
+  std::unique_ptr<platform::Window> window_;
+};
+
+// WebKitWebDriver starts the browser binary with the inspector server address in this variable.
+bool started_by_automation(int argc, char** argv) {
+  if (env_set("WEBKIT_INSPECTOR_SERVER")) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--automation") == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int run_host(int argc, char** argv) {
+  // The DMA-BUF renderer leaves blank windows on many GPU stacks; "=0" set by the user opts back
+  // in.
+  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+
+  // 1. The application context, built on a helper thread with a large stack.
+  std::optional<AppContext> context;
+  std::string context_error;
+  if (!platform::run_on_thread_with_stack(kContextStack,
+                                          [&] { context = build_context(context_error); })) {
+    fatal("unable to create thread with 8MiB stack");
+  }
+  if (!context) {
+    fatal("The generated context failed during creation: " + context_error);
+  }
+  const bool automation = started_by_automation(argc, argv);
+
+  // 2.-4. Single instance, deep-link intake and the external opener (below) register here.
+
+  // 5. Shared state.
+  HostState state;
+
+  // 6. Commands: registering a command is what lists it for the page.
+  EventHub events;
+  CommandRegistry registry;
+  std::unique_ptr<MainWindow> main_window;
+  register_app_commands(
+      registry, {[&]() -> WindowControl* { return main_window ? main_window->control() : nullptr; },
+                 &state.current_links, platform::open_with_default_handler});
+
+  // The toolkit's loop is created here; without a display there is no loop to enter.
+  std::string loop_error;
+  if (!platform::init_toolkit(argc, argv, loop_error)) {
+    fatal("error while running " + std::string(kIdentity.product_name) +
+          " application: " + loop_error);
+  }
+
+  // 7. Setup.
+  LoopExecutor executor;
+  Bridge bridge(registry, events, executor, std::string(kAppOrigin));
+  platform::WebEngineOptions engine_options;
+  engine_options.ephemeral = automation;
+  engine_options.data_dir = platform::user_data_dir();
+  engine_options.cache_dir = platform::user_cache_dir();
+  engine_options.automation = automation;
+  engine_options.application_name = std::string(kIdentity.product_name);
+  engine_options.application_version = std::string(kIdentity.version);
+  platform::WebEngine engine(engine_options);
+  platform::register_app_scheme(
+      engine, std::string(kAppScheme), [&context](const std::string& path) {
+        AssetResponse answer = serve_asset(*context->assets, context->content_policy, path);
+        return platform::SchemeResponse{answer.status, std::move(answer.mime_type),
+                                        std::move(answer.body), std::move(answer.headers)};
+      });
+
+  main_window = std::make_unique<MainWindow>(*context, engine, bridge, events);
+  if (automation) {
+    // The driver asks for the window once its session starts; it loads the interface as usual.
+    engine.on_automation_view_request([&] { return main_window->create(true); });
+  } else {
+    main_window->create(false);
+  }
+  // The session watcher and the deep-link listener start here.
+
+  // 8. The event loop, until the main window closes.
+  platform::run_event_loop();
+
+  executor.stop();
+  main_window.reset();
+  return 0;
+}
+
+}  // namespace velmor::host

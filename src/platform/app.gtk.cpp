@@ -1,0 +1,48 @@
+#include <gtk/gtk.h>
+
+#include "platform/app.h"
+
+namespace velmor::platform {
+
+bool init_toolkit(int& argc, char**& argv, std::string& error) {
+  // Matches StartupWMClass of the desktop entry, so the window gets the launcher's icon.
+  g_set_prgname("velmor-vezade");
+  g_set_application_name("Velmor Vezade");
+  if (!gtk_init_check(&argc, &argv)) {
+    error = "cannot open the display";
+    return false;
+  }
+  return true;
+}
+
+void run_event_loop() { gtk_main(); }
+
+void quit_event_loop() { gtk_main_quit(); }
+
+void post_to_main(std::function<void()> task) {
+  auto* heap = new std::function<void()>(std::move(task));
+  g_main_context_invoke_full(
+      nullptr, G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        (*static_cast<std::function<void()>*>(data))();
+        return G_SOURCE_REMOVE;
+      },
+      heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+}
+
+namespace {
+
+std::string app_dir(const char* base) {
+  gchar* path = g_build_filename(base, "velmor-vezade", nullptr);
+  std::string out(path);
+  g_free(path);
+  return out;
+}
+
+}  // namespace
+
+std::string user_data_dir() { return app_dir(g_get_user_data_dir()); }
+
+std::string user_cache_dir() { return app_dir(g_get_user_cache_dir()); }
+
+}  // namespace velmor::platform

@@ -1,0 +1,164 @@
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "platform/web_view.h"
+#include "platform/window.h"
+
+namespace velmor::platform {
+
+struct Window::Impl {
+  GtkWindow* window = nullptr;
+  std::optional<host::MonitorArea> last_fit;
+  std::function<void()> close_handler;
+  std::function<void(const std::string&)> log;
+
+  // The monitor the window is on, or the primary one while it has none, in physical pixels.
+  std::optional<host::MonitorArea> current_monitor() const {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    GdkMonitor* monitor = nullptr;
+    if (surface != nullptr) monitor = gdk_display_get_monitor_at_window(display, surface);
+    if (monitor == nullptr) monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) {
+      monitor = gdk_display_get_monitor(display, 0);
+    }
+    if (monitor == nullptr) return std::nullopt;
+    GdkRectangle area;
+    gdk_monitor_get_workarea(monitor, &area);
+    const int scale = std::max(1, gdk_monitor_get_scale_factor(monitor));
+    return host::MonitorArea{
+        static_cast<std::int64_t>(area.x) * scale, static_cast<std::int64_t>(area.y) * scale,
+        static_cast<std::uint32_t>(std::max(0, area.width) * scale),
+        static_cast<std::uint32_t>(std::max(0, area.height) * scale), static_cast<double>(scale)};
+  }
+};
+
+namespace {
+
+gboolean delete_requested(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* impl = static_cast<Window::Impl*>(data);
+  if (impl->close_handler) impl->close_handler();
+  return FALSE;
+}
+
+}  // namespace
+
+Window::Window(const host::WindowConfig& config, std::string_view icon_name)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  g_object_ref_sink(impl_->window);
+  gtk_widget_set_name(GTK_WIDGET(impl_->window), std::string(config.label).c_str());
+  gtk_window_set_role(impl_->window, std::string(config.label).c_str());
+  gtk_window_set_title(impl_->window, std::string(config.title).c_str());
+  gtk_window_set_default_size(impl_->window, config.width, config.height);
+  gtk_window_set_decorated(impl_->window, config.decorations);
+  gtk_window_set_resizable(impl_->window, config.resizable);
+  gtk_window_set_icon_name(impl_->window, std::string(icon_name).c_str());
+  GdkGeometry minimum{};
+  minimum.min_width = config.min_width;
+  minimum.min_height = config.min_height;
+  gtk_window_set_geometry_hints(impl_->window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  g_signal_connect(impl_->window, "delete-event", G_CALLBACK(delete_requested), impl_.get());
+}
+
+Window::~Window() { destroy(); }
+
+void Window::set_content(WebView& view) {
+  gtk_container_add(GTK_CONTAINER(impl_->window), GTK_WIDGET(view.native()));
+}
+
+std::optional<std::string> Window::fit() {
+  auto monitor = impl_->current_monitor();
+  if (!monitor) return "no monitor to fit the window to";
+  const int scale = static_cast<int>(monitor->scale);
+
+  int width = 0, height = 0;
+  gtk_window_get_size(impl_->window, &width, &height);
+  int outer_width = width, outer_height = height;
+  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(impl_->window));
+  if (surface != nullptr && gtk_widget_get_visible(GTK_WIDGET(impl_->window))) {
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(surface, &frame);
+    outer_width = std::max(width, frame.width);
+    outer_height = std::max(height, frame.height);
+  }
+  const auto physical = [scale](int logical) {
+    return static_cast<std::uint32_t>(std::max(0, logical) * scale);
+  };
+  host::WindowFit fit = host::fit_window(
+      *monitor, {physical(width), physical(height), physical(outer_width), physical(outer_height)});
+
+  const auto logical = [scale](std::uint64_t pixels) {
+    return std::max(1, static_cast<int>(pixels / static_cast<std::uint64_t>(scale)));
+  };
+  GdkGeometry minimum{};
+  minimum.min_width = logical(fit.min_width);
+  minimum.min_height = logical(fit.min_height);
+  gtk_window_set_geometry_hints(impl_->window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  if (fit.resize) {
+    gtk_window_resize(impl_->window, logical(fit.inner_width), logical(fit.inner_height));
+  }
+  gtk_window_move(impl_->window, static_cast<int>(fit.x / scale), static_cast<int>(fit.y / scale));
+  impl_->last_fit = monitor;
+  return std::nullopt;
+}
+
+namespace {
+
+struct RefitContext {
+  Window* window;
+  Window::Impl* impl;
+};
+
+void refit_if_moved(RefitContext* context) {
+  auto monitor = context->impl->current_monitor();
+  if (monitor && context->impl->last_fit && *monitor == *context->impl->last_fit) return;
+  if (auto error = context->window->fit()) {
+    if (context->impl->log) context->impl->log("window fit failed: " + *error);
+  }
+}
+
+}  // namespace
+
+void Window::refit_on_monitor_change(std::function<void(const std::string&)> log) {
+  impl_->log = std::move(log);
+  auto* context = new RefitContext{this, impl_.get()};
+  g_signal_connect_data(
+      impl_->window, "configure-event",
+      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+        refit_if_moved(static_cast<RefitContext*>(data));
+        return FALSE;
+      }),
+      context, [](gpointer data, GClosure*) { delete static_cast<RefitContext*>(data); },
+      G_CONNECT_AFTER);
+  g_signal_connect(impl_->window, "notify::scale-factor",
+                   G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
+                     refit_if_moved(static_cast<RefitContext*>(data));
+                   }),
+                   context);
+}
+
+void Window::on_close(std::function<void()> handler) { impl_->close_handler = std::move(handler); }
+
+void Window::destroy() {
+  if (impl_->window == nullptr) return;
+  g_signal_handlers_disconnect_by_data(impl_->window, impl_.get());
+  gtk_widget_destroy(GTK_WIDGET(impl_->window));
+  g_object_unref(impl_->window);
+  impl_->window = nullptr;
+}
+
+void Window::show() {
+  if (impl_->window) gtk_widget_show_all(GTK_WIDGET(impl_->window));
+}
+
+void Window::unminimize() {
+  if (impl_->window) gtk_window_deiconify(impl_->window);
+}
+
+void Window::focus() {
+  if (impl_->window) gtk_window_present(impl_->window);
+}
+
+}  // namespace velmor::platform

@@ -1,0 +1,48 @@
+// The top-level window holding the web view.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/app_commands.h"
+#include "host/identity.h"
+#include "host/window_fit.h"
+
+namespace velmor::platform {
+
+class WebView;
+
+class Window : public host::WindowControl {
+ public:
+  Window(const host::WindowConfig& config, std::string_view icon_name);
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void set_content(WebView& view);
+
+  // Applies the window fit to the monitor the window is on (the primary one before it is shown).
+  // Returns an error text if the monitor cannot be determined.
+  std::optional<std::string> fit();
+
+  // Refits whenever the scale factor changes or the window lands on a monitor whose position,
+  // size or scale differs from the one of the last fit; failures go to `log`.
+  void refit_on_monitor_change(std::function<void(const std::string&)> log);
+
+  void on_close(std::function<void()> handler);
+  void destroy();
+
+  void show() override;
+  void unminimize() override;
+  void focus() override;
+
+ public:
+  struct Impl;  // the toolkit side; public so its callbacks can reach it
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velmor::platform
