@@ -301,7 +301,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
           )}
         </Flex>
       )}
-      {loadError && <Alert type="error" showIcon message={loadError} style={{ marginBottom: 12 }} />}
+      {loadError && <Alert type="error" showIcon title={loadError} style={{ marginBottom: 12 }} />}
       <DataTable<T>
         rows={rows}
         columns={columns}

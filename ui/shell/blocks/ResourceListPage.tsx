@@ -193,7 +193,7 @@ export function ResourceListPage<T extends object>(config: ResourceListConfig<T>
         <Alert
           type="error"
           showIcon
-          message={text('resourceList.loadFailed', { error: errorText(query.error) })}
+          title={text('resourceList.loadFailed', { error: errorText(query.error) })}
         />
       </div>
     );
