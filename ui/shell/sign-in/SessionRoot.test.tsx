@@ -39,6 +39,16 @@ describe('route gate', () => {
     expect(screen.getByRole('button', { name: '登录' })).toBeTruthy();
   });
 
+  it('counts a token 20 s past expiry as signed out, though requests would still carry it', async () => {
+    const { runtime, session, http } = runtimeFixture({ inHost: false });
+    session.storeLocal(tokenSet('u1', '42', { expiresAt: Date.now() - 20_000, refreshToken: '' }));
+    renderWithProviders(<SessionRoot runtime={runtime} initialPath="/dashboard" />);
+    await flush();
+    expect(session.currentToken()).not.toBeNull();
+    expect(screen.getByRole('button', { name: '登录' })).toBeTruthy();
+    expect(http.count('GET /platform/products/vezade/access')).toBe(0);
+  });
+
   it('shows the signed-in interface once access is confirmed, also when opened at /login', async () => {
     signedInRoot(granted, '/login');
     expect(screen.getByText('请稍候…')).toBeTruthy();
