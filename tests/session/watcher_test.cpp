@@ -153,6 +153,18 @@ TEST_F(WatcherThreadTest, ReportsChangesByOtherWriters) {
   watcher.stop();
 }
 
+TEST_F(WatcherThreadTest, ThreadCarriesItsName) {
+  SessionWatcher watcher(recorder(), std::chrono::hours(1));
+  ASSERT_TRUE(watcher.start());
+  while (watcher.loads_done() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool found = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    // The kernel keeps 15 bytes of the name.
+    found |= testing::read_bytes(task.path() / "comm") == "velmor-session-\n";
+  }
+  EXPECT_TRUE(found);
+}
+
 TEST_F(WatcherThreadTest, StopsPromptlyDuringALongInterval) {
   SessionWatcher watcher(recorder(), std::chrono::hours(1));
   ASSERT_TRUE(watcher.start());
