@@ -120,10 +120,8 @@ export class NotificationStore {
   receive(raw: unknown): void {
     const item = asNotification(raw);
     if (!item) return;
-    const patch: Partial<NotificationState> = {
-      bell: putOnTop(this.state.bell, item, BELL_LIMIT),
-      centre: putOnTop(this.state.centre, item, CENTRE_LIMIT),
-    };
+    const patch: Partial<NotificationState> = { bell: putOnTop(this.state.bell, item, BELL_LIMIT) };
+    if (this.state.centreOpen) patch.centre = putOnTop(this.state.centre, item, CENTRE_LIMIT);
     if (!this.seenSet.has(item.id)) {
       this.remember(item.id);
       patch.banners = [...this.state.banners.filter((b) => b.id !== item.id), item];
@@ -154,23 +152,22 @@ export class NotificationStore {
   }
 
   async openCentre(selectedId: string | null = null): Promise<void> {
-    this.update({ centreOpen: true, centreLoading: true, selectedId });
+    const selected = selectedId ? this.state.bell.find((item) => item.id === selectedId) : undefined;
+    this.update({ centreOpen: true, centreLoading: true, centre: selected ? [selected] : [], selectedId });
     const list = await this.api.list(CENTRE_LIMIT).catch(this.failed('list'));
     if (!this.state.centreOpen) return;
     if (!list) {
       this.update({ centreLoading: false });
       return;
     }
-    // Stream arrivals during the load stay on top.
-    const arrived = this.state.centre.filter((item) => !list.data.some((other) => other.id === item.id));
-    const selected = selectedId ? this.state.bell.find((item) => item.id === selectedId) : undefined;
-    let centre = [...arrived, ...list.data];
-    if (selected && !centre.some((item) => item.id === selected.id)) centre = [selected, ...centre];
-    this.update({ centre, centreLoading: false });
+    // What arrived on the stream during the load (and the item opened from the bell) stays on top.
+    const early = this.state.centre;
+    const centre = [...early, ...list.data.filter((item) => !early.some((other) => other.id === item.id))];
+    this.update({ centre: centre.slice(0, CENTRE_LIMIT), centreLoading: false });
   }
 
   closeCentre(): void {
-    this.update({ centreOpen: false, selectedId: null });
+    this.update({ centreOpen: false, centre: [], selectedId: null });
   }
 
   select(id: string | null): void {

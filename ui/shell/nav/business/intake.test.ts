@@ -1,0 +1,41 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { deliverLinks, linksOfPayload, PENDING_BUSINESS_KEY, registerBusinessOpener } from './intake';
+
+const LINK = 'velmor-supply://business?view=replenishment&asin=B01';
+
+describe('business link intake', () => {
+  afterEach(() => sessionStorage.clear());
+
+  it.each([
+    [[LINK], [LINK]],
+    [JSON.stringify([LINK, 5]), [LINK]],
+    [{ event: 'deep-link://new-url', payload: [LINK] }, [LINK]],
+    [LINK, [LINK]],
+    [null, []],
+  ])('reads the payload %j', (payload, links) => expect(linksOfPayload(payload)).toEqual(links));
+
+  it('keeps a link received while signed out and opens it once the shell registers', () => {
+    deliverLinks([LINK, 'velmor-supply://business?view=inventory&from=2024-05-02&to=2024-05-01']);
+    expect(sessionStorage.getItem(PENDING_BUSINESS_KEY)).toBe('/business?view=replenishment&asin=B01');
+    const open = vi.fn();
+    const unregister = registerBusinessOpener(open);
+    expect(open).toHaveBeenCalledWith('/business?view=replenishment&asin=B01');
+    expect(sessionStorage.getItem(PENDING_BUSINESS_KEY)).toBeNull();
+
+    deliverLinks([LINK.replace('B01', 'B02')]);
+    expect(open).toHaveBeenLastCalledWith('/business?view=replenishment&asin=B02');
+    unregister();
+    deliverLinks([LINK]);
+    expect(open).toHaveBeenCalledTimes(2);
+    expect(sessionStorage.getItem(PENDING_BUSINESS_KEY)).not.toBeNull();
+  });
+
+  it('ignores bad links and opens nothing else from the kept key', () => {
+    deliverLinks(['velmor-supply://business?view=inventory&sku=' + 'x'.repeat(257)]);
+    expect(sessionStorage.getItem(PENDING_BUSINESS_KEY)).toBeNull();
+    sessionStorage.setItem(PENDING_BUSINESS_KEY, 'https://elsewhere.test/');
+    const open = vi.fn();
+    registerBusinessOpener(open)();
+    expect(open).not.toHaveBeenCalled();
+  });
+});
