@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/embedded_ui.h"
 #include "host/app_commands.h"
@@ -53,6 +54,7 @@ struct AppContext {
   const Identity* identity = nullptr;
   const WindowConfig* window = nullptr;
   const assets::EmbeddedTable* assets = nullptr;
+  std::vector<std::string> icons;  // PNG images
   std::string service_origin;
   std::string content_policy;
   std::string host_script;
@@ -66,6 +68,11 @@ std::optional<AppContext> build_context(std::string& error) {
   if (assets::find_asset(*context.assets, "/index.html") == nullptr) {
     error = "the embedded interface has no /index.html";
     return std::nullopt;
+  }
+  for (const char* icon : {"/128x128.png", "/128x128@2x.png"}) {
+    if (const auto* asset = assets::find_asset(assets::embedded_icons(), icon)) {
+      if (auto png = assets::decompress(*asset)) context.icons.push_back(std::move(*png));
+    }
   }
   const char* override_origin = std::getenv("VELMOR_SERVICE_ORIGIN");
   if (override_origin != nullptr && *override_origin != '\0' &&
@@ -132,6 +139,7 @@ class MainWindow {
 
     window_ = std::make_unique<platform::Window>(*context_.window, context_.identity->icon_name);
     window_->set_content(*view_);
+    window_->set_icons(context_.icons);
     window_->on_close([] { platform::quit_event_loop(); });
     if (auto error = window_->fit()) {
       if (!for_automation) fatal("setup failed: " + *error);

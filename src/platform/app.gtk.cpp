@@ -1,4 +1,7 @@
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+
+#include <csignal>
 
 #include "platform/app.h"
 
@@ -11,6 +14,16 @@ bool init_toolkit(int& argc, char**& argv, std::string& error) {
   if (!gtk_init_check(&argc, &argv)) {
     error = "cannot open the display";
     return false;
+  }
+  // A terminate or interrupt ends the loop like closing the window, so web storage is flushed.
+  for (int signal : {SIGTERM, SIGINT}) {
+    g_unix_signal_add(
+        signal,
+        [](gpointer) -> gboolean {
+          gtk_main_quit();
+          return G_SOURCE_REMOVE;
+        },
+        nullptr);
   }
   return true;
 }

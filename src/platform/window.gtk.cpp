@@ -68,6 +68,22 @@ void Window::set_content(WebView& view) {
   gtk_container_add(GTK_CONTAINER(impl_->window), GTK_WIDGET(view.native()));
 }
 
+void Window::set_icons(const std::vector<std::string>& png_images) {
+  GList* icons = nullptr;
+  for (const std::string& png : png_images) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    if (loader == nullptr) continue;
+    bool ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()),
+                                      png.size(), nullptr) &&
+              gdk_pixbuf_loader_close(loader, nullptr);
+    GdkPixbuf* pixbuf = ok ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
+    if (pixbuf != nullptr) icons = g_list_append(icons, g_object_ref(pixbuf));
+    g_object_unref(loader);
+  }
+  if (icons != nullptr) gtk_window_set_icon_list(impl_->window, icons);
+  g_list_free_full(icons, g_object_unref);
+}
+
 std::optional<std::string> Window::fit() {
   auto monitor = impl_->current_monitor();
   if (!monitor) return "no monitor to fit the window to";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/app_commands.h"
 #include "host/identity.h"
@@ -22,6 +23,8 @@ class Window : public host::WindowControl {
   Window& operator=(const Window&) = delete;
 
   void set_content(WebView& view);
+  // PNG images of the window icon in several sizes; unreadable ones are skipped.
+  void set_icons(const std::vector<std::string>& png_images);
 
   // Applies the window fit to the monitor the window is on (the primary one before it is shown).
   // Returns an error text if the monitor cannot be determined.
