@@ -16,7 +16,7 @@ describe('page finder', () => {
 
   it('ranks labels starting with the text before those containing it', () => {
     const routes = findPages('inventory', labels).map((hit) => hit.route);
-    expect(routes.indexOf('/inventory/current')).toBeLessThan(routes.indexOf('/shelves/inventory'));
+    expect(routes.indexOf('/inventory/ops')).toBeLessThan(routes.indexOf('/shelves/inventory'));
   });
 
   it('finds nothing for unknown text, and works with one language missing', () => {

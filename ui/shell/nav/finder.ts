@@ -27,7 +27,8 @@ export const FINDER_ENTRIES: readonly FinderEntry[] = NAV_ENTRIES.map(({ group, 
 
 /**
  * Items whose label (in any language given), route or group label contains the text, ignoring case:
- * labels starting with it first, then labels containing it, then routes and groups; rail order within.
+ * exact labels first, then labels starting with it, labels containing it, routes and groups; rail
+ * order within each.
  */
 export function findPages(
   text: string,
@@ -36,16 +37,17 @@ export function findPages(
   limit = 30,
 ): FinderHit[] {
   const needle = text.trim().toLowerCase();
-  if (!needle) return entries.slice(0, limit).map((e) => ({ ...e, rank: 3 }));
+  if (!needle) return entries.slice(0, limit).map((e) => ({ ...e, rank: 4 }));
   const hits: FinderHit[] = [];
   for (const entry of entries) {
     const itemLabels = labels.lookup.map((look) => look(entry.labelKey)?.toLowerCase() ?? '');
     const groupLabels = labels.lookup.map((look) => look(entry.groupKey)?.toLowerCase() ?? '');
     let rank = -1;
-    if (itemLabels.some((l) => l.startsWith(needle))) rank = 0;
-    else if (itemLabels.some((l) => l.includes(needle))) rank = 1;
-    else if (entry.route.toLowerCase().includes(needle)) rank = 2;
-    else if (groupLabels.some((l) => l.includes(needle))) rank = 3;
+    if (itemLabels.includes(needle)) rank = 0;
+    else if (itemLabels.some((l) => l.startsWith(needle))) rank = 1;
+    else if (itemLabels.some((l) => l.includes(needle))) rank = 2;
+    else if (entry.route.toLowerCase().includes(needle)) rank = 3;
+    else if (groupLabels.some((l) => l.includes(needle))) rank = 4;
     if (rank >= 0) hits.push({ ...entry, rank });
   }
   return hits.sort((a, b) => a.rank - b.rank).slice(0, limit);
