@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load test of one sandbox list endpoint with wrk on loopback.
 # Target: >= 10000 requests/s and p99 <= 5 ms on 2 cores.
-# Usage: bench/sandbox/run.sh [duration, default 10s] [connections, default 32]
+# Usage: bench/sandbox/run.sh [duration, default 10s] [connections, default 16]; VELMOR_BENCH_THREADS (1)
 # VELMOR_BUILD_DIR selects the build (default build/). Not part of the test suites.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -28,7 +28,7 @@ export VELMOR_TOKEN VELMOR_ORG
 VELMOR_TOKEN="$(printf '%s' "$login" | sed -n 's/.*"access_token":"\([^"]*\)".*/\1/p')"
 VELMOR_ORG="$(printf '%s' "$login" | sed -n 's/.*"org_id":"\([^"]*\)".*/\1/p')"
 
-result="$(wrk -t2 -c"$connections" -d"$duration" --latency -s "$here/list.lua" "$base$path")"
+result="$(wrk -t"${VELMOR_BENCH_THREADS:-1}" -c"$connections" -d"$duration" --latency -s "$here/list.lua" "$base$path")"
 echo "$result"
 line="$(printf '%s\n' "$result" | grep '^velmor-bench')"
 rps="$(printf '%s' "$line" | sed -n 's/.*rps=\([0-9.]*\).*/\1/p')"

@@ -189,6 +189,7 @@ Principal App::authorize(RequestContext& ctx, Guard guard) const {
 void App::install_front() {
   server_.new_task_queue = [] { return new httplib::ThreadPool(48); };
   server_.set_payload_max_length(kMaxBodyBytes);
+  server_.set_tcp_nodelay(true);  // small JSON answers must not wait for delayed ACKs
   server_.set_keep_alive_max_count(10000);
   server_.set_keep_alive_timeout(2);
   server_.set_read_timeout(10);
