@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 bin="${VELMOR_SANDBOX_BIN:-${VELMOR_BUILD_DIR:-$root/build}/sandbox/velmor-sandbox}"
 duration="${1:-10s}"
-connections="${2:-32}"
+connections="${2:-16}"
 path="${VELMOR_BENCH_PATH:-/api/v1/vezade/warehouse/list}"
 
 out="$(mktemp)"
