@@ -147,6 +147,27 @@ describe('navigation shell in a browser', () => {
     await page.close();
   });
 
+  it('shows the update pill for a newer forced release and no pill when up to date', async () => {
+    const { page: current, errors } = await openSignedIn();
+    await current.getByTestId('user-menu').waitFor();
+    assert.equal(await current.getByTestId('update-pill').count(), 0);
+    await current.close();
+
+    await server.admin.setReleaseTrain({
+      components: [
+        { component: 'vezade', componentType: 'service', version: '9.0.0', enforcement: 'forced' },
+        { component: 'vezade', componentType: 'desktop', version: '0.2.0', minVersion: '0.1.0', enforcement: 'forced' },
+      ],
+    });
+    const { page } = await openSignedIn();
+    const pill = page.getByTestId('update-pill');
+    await pill.waitFor({ timeout: 10_000 });
+    assert.equal((await pill.textContent()).trim(), '升级必需 0.2.0');
+    assert.equal(await pill.getAttribute('data-tier'), 'forced');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
   it('opens a business link received before sign-in right after signing in', async () => {
     const page = await freshPage();
     const errors = collectPageErrors(page);
