@@ -5,6 +5,7 @@ import { SessionContext, useAuthText, useSession, useSessionRuntime } from './co
 import { LoginPage } from './login/LoginPage';
 import { sessionRuntime, type SessionRuntime } from './runtime';
 import { SignedInPlaceholder } from './SignedInPlaceholder';
+import { SsoResultPage, ssoServices } from './sso';
 
 export interface SessionRootProps {
   /** What a signed-in user sees on every route but "/sso/result". */
@@ -44,15 +45,25 @@ function ProtectedRoute({ children }: { children: ReactNode }) {
 
 /** Signed out, only "/login" and "/sso/result" exist; signed in, everything but "/sso/result" is the shell. */
 function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'runtime'>) {
+  const { routes } = ssoServices(useSessionRuntime());
   const [router] = useState(() =>
     createMemoryRouter(
       [
         { path: '/login', element: <LoginRoute /> },
-        { path: '/sso/result', element: ssoResult ?? <Navigate to="/login" replace /> },
+        { path: '/sso/result', element: ssoResult ?? <SsoResultPage /> },
         { path: '*', element: <ProtectedRoute>{shell ?? <SignedInPlaceholder />}</ProtectedRoute> },
       ],
-      { initialEntries: [initialPath ?? window.location.pathname + window.location.search] },
+      {
+        initialEntries: [
+          routes.pendingPath() ?? initialPath ?? window.location.pathname + window.location.search,
+        ],
+      },
     ),
+  );
+  // SSO results and hand-offs arriving from the host open their routes here.
+  useEffect(
+    () => routes.attach(({ path, replace }) => void router.navigate(path, { replace })),
+    [routes, router],
   );
   return <RouterProvider router={router} />;
 }
@@ -110,6 +121,8 @@ export function SessionRoot({ runtime: given, ...routes }: SessionRootProps) {
     let live = true;
     void reconciled.finally(() => live && setReady(true));
     const stopGate = runtime.gate.start(window);
+    // Once for the life of the interface, signed in or not.
+    ssoServices(runtime).startIntake();
     return () => {
       live = false;
       stop();

@@ -43,8 +43,11 @@ function loginAnswer(scopes = ['launcher:vezade:read']) {
   });
 }
 
-function renderLogin(setup?: (f: ReturnType<typeof runtimeFixture>) => void | Promise<void>) {
-  const fixture = runtimeFixture({ inHost: true });
+function renderLogin(
+  setup?: (f: ReturnType<typeof runtimeFixture>) => void | Promise<void>,
+  { inHost = true } = {},
+) {
+  const fixture = runtimeFixture({ inHost });
   fixture.http.on(
     'GET /platform/products/vezade/access',
     json(200, { productId: 'vezade', authorized: true }),
@@ -209,8 +212,8 @@ describe('history and saved passwords', () => {
 });
 
 describe('SSO providers', () => {
-  it('need a company, then send the whole page to the provider and disable the others', async () => {
-    const f = await renderLogin();
+  it('in a browser need a company, then send the whole page to the provider and disable the others', async () => {
+    const f = await renderLogin(undefined, { inHost: false });
     fireEvent.click(screen.getByRole('button', { name: '使用钉钉登录' }));
     expect(screen.getByRole('alert').textContent).toBe('请先输入公司名称,再使用第三方账号登录');
     type('login-company', ' acme ');
@@ -220,5 +223,29 @@ describe('SSO providers', () => {
     ]);
     expect(screen.queryByRole('alert')).toBeNull();
     expect((screen.getByRole('button', { name: '使用飞书登录' }) as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it('in the desktop host open the provider in the system browser, returning to the desktop link', async () => {
+    const f = await renderLogin();
+    const opened: unknown[] = [];
+    const invoke = f.host.invoke.bind(f.host);
+    f.host.invoke = async (command, args) => {
+      if (command !== 'open_external') return invoke(command, args);
+      opened.push(args?.url);
+      if (opened.length > 1) throw 'cannot open the browser';
+      return null;
+    };
+    type('login-company', 'acme');
+    fireEvent.click(screen.getByRole('button', { name: '使用飞书登录' }));
+    await flush();
+    expect(opened).toEqual([
+      `https://svc.test/api/v1/auth/sso/feishu/authorize?returnTo=${encodeURIComponent('velmor-supply://sso/result')}&slug=acme&app=vezade`,
+    ]);
+    expect(f.navigations).toEqual([]);
+    // The window stays, so the buttons are free again; a failing opener says why.
+    expect((screen.getByRole('button', { name: '使用钉钉登录' }) as HTMLButtonElement).disabled).toBe(false);
+    fireEvent.click(screen.getByRole('button', { name: '使用钉钉登录' }));
+    await flush();
+    expect(screen.getByRole('alert').textContent).toBe('cannot open the browser');
   });
 });

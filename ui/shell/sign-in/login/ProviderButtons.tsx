@@ -1,6 +1,8 @@
 import { useState, type CSSProperties } from 'react';
+import { HOST_COMMANDS } from '../../host/commands';
 import { useAuthText, useSessionRuntime } from '../context';
-import { SSO_PROVIDERS, ssoAuthorizeUrl, type SsoProvider } from './sso';
+import { errorText } from '../host-queue';
+import { DESKTOP_SSO_RESULT_LINK, SSO_PROVIDERS, ssoAuthorizeUrl, type SsoProvider } from './sso';
 
 const LOGO: Record<SsoProvider, { colour: string; mark: string }> = {
   feishu: { colour: '#3370FF', mark: '飞' },
@@ -16,9 +18,14 @@ const TITLES: Record<SsoProvider, string> = {
 
 const PULSE = '@keyframes velmor-sso-pulse{0%,100%{opacity:1}50%{opacity:.45}}';
 
-/** The three SSO buttons; a pressed one stays pending while the whole page goes to the provider. */
+/**
+ * The three SSO buttons. In a browser the whole page goes to the provider (the pressed button stays
+ * pending meanwhile). In the desktop host the provider's pages open in the system browser instead:
+ * outside pages never load in the window that can call host commands, and the result comes back as
+ * a link of the desktop scheme.
+ */
 export function ProviderButtons({ company, onError }: { company: string; onError: (text: string) => void }) {
-  const { http, navigate } = useSessionRuntime();
+  const { http, host, navigate } = useSessionRuntime();
   const text = useAuthText();
   const [pending, setPending] = useState<SsoProvider | null>(null);
 
@@ -31,7 +38,19 @@ export function ProviderButtons({ company, onError }: { company: string; onError
     }
     onError('');
     setPending(provider);
-    navigate(ssoAuthorizeUrl(http.restBase, provider, slug, window.location.origin));
+    if (!host.available) {
+      navigate(ssoAuthorizeUrl(http.restBase, provider, slug, window.location.origin));
+      return;
+    }
+    const url = ssoAuthorizeUrl(http.restBase, provider, slug, DESKTOP_SSO_RESULT_LINK);
+    // The window stays: once the browser has the page, the buttons are free again.
+    host.invoke(HOST_COMMANDS.openExternal, { url }).then(
+      () => setPending(null),
+      (error: unknown) => {
+        setPending(null);
+        onError(errorText(error));
+      },
+    );
   };
 
   return (

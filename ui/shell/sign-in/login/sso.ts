@@ -22,13 +22,16 @@ export async function isSsoEnforced(http: HttpPort, company: string, signal?: Ab
   }
 }
 
-/** Where the whole page goes to start SSO with a provider. */
+/** The desktop scheme's result link: inside the host the provider's result comes back through it. */
+export const DESKTOP_SSO_RESULT_LINK = 'velmor-supply://sso/result';
+
+/** The provider's authorize address; `returnTo` is the page's origin, or the desktop result link. */
 export function ssoAuthorizeUrl(
   restBase: string,
   provider: SsoProvider,
   company: string,
-  origin: string,
+  returnTo: string,
 ): string {
-  const query = new URLSearchParams({ returnTo: origin, slug: company, app: PRODUCT_ID });
+  const query = new URLSearchParams({ returnTo, slug: company, app: PRODUCT_ID });
   return `${restBase}/auth/sso/${provider}/authorize?${query}`;
 }

@@ -1,0 +1,2 @@
+export { SsoResultPage } from './SsoResultPage';
+export { ssoServices, type SsoServices } from './services';
