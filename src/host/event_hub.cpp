@@ -46,6 +46,12 @@ bool EventHub::emit(std::string_view event, const nlohmann::json& payload) {
   return true;
 }
 
+bool EventHub::emit_json(std::string_view event, std::string_view payload_json) {
+  nlohmann::json payload = nlohmann::json::parse(payload_json, nullptr, false);
+  if (payload.is_discarded()) return false;
+  return emit(event, payload);
+}
+
 std::string page_event_script(std::string_view event, const nlohmann::json& payload) {
   // ASCII-only JSON is a valid JavaScript literal whatever the payload holds.
   const auto dump = [](const nlohmann::json& value) {

@@ -27,6 +27,8 @@ class EventHub {
 
   // Returns false, delivering nothing, when the event name is refused.
   bool emit(std::string_view event, const nlohmann::json& payload);
+  // The same with the payload as JSON text; false also when the text is not JSON.
+  bool emit_json(std::string_view event, std::string_view payload_json);
 
  private:
   struct Entry {

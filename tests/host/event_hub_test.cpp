@@ -27,7 +27,10 @@ TEST(EventHub, DeliversToListenersOfThatEventUntilUnlistened) {
   hub.unlisten(id);
   EXPECT_TRUE(hub.emit("sso-result", nullptr));
   EXPECT_FALSE(hub.emit("bad name", 1));
-  EXPECT_EQ(heard, (std::vector<std::string>{"a:\"code=1\"", "b:\"code=1\"", "b:null"}));
+  EXPECT_TRUE(hub.emit_json("sso-result", R"(["x"])"));
+  EXPECT_FALSE(hub.emit_json("sso-result", "[1,"));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"a:\"code=1\"", "b:\"code=1\"", "b:null", "b:[\"x\"]"}));
 }
 
 TEST(EventHub, ListenersMayEmitWhileBeingCalled) {
