@@ -80,7 +80,11 @@ function SsoResultView({ search }: { search: string }) {
           <p role="status" style={{ color: '#52c41a', fontSize: 16, marginBottom: 20 }}>
             {text(LINKED_TEXT.key, LINKED_TEXT.text)}
           </p>
-          <Button type="primary" onClick={() => navigate(safeReturnPath(query.returnTo), { replace: true })}>
+          <Button
+            type="primary"
+            autoInsertSpace={false}
+            onClick={() => navigate(safeReturnPath(query.returnTo), { replace: true })}
+          >
             {text('sso.back', '返回')}
           </Button>
         </div>

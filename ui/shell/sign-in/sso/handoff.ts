@@ -46,6 +46,8 @@ export async function handoffSignIn(deps: HandoffDeps, ticket: string): Promise<
     if (!hasProductScope(tokens.scopes)) return false;
     if (guard?.userKey && guard.userKey !== tokenUserKey(tokens)) return false;
 
+    // A sign-in, sign-out or adoption meanwhile wins; the late answer must not reach the host either.
+    if (session.epoch !== epoch) return false;
     await session.publish(tokens, guard);
     if (session.epoch !== epoch) return false;
     session.storeLocal(tokens, null, false);
