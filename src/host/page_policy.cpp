@@ -19,7 +19,7 @@ std::string content_security_policy(std::string_view app_origin, std::string_vie
   return "default-src " + self + "; script-src " + self + "; connect-src " + self + " " + service +
          "; img-src " + self + " " + service + " https: data: blob:; style-src " + self +
          " 'unsafe-inline'; font-src " + self +
-         " data:; object-src 'none'; base-uri 'self'; form-action 'self'; frame-src 'none'";
+         " data:; object-src 'none'; base-uri 'self'; form-action 'self'; frame-src 'self' blob:";
 }
 
 std::string host_api_script(const HostApiConfig& c) {
