@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "host/page_policy.h"
 
@@ -28,9 +29,9 @@ int main(int argc, char** argv) {
   g_signal_connect(content, (std::string("script-message-received::") + kProbe).c_str(),
                    G_CALLBACK(first_paint), nullptr);
   const std::string probe = velmor::host::startup_probe_script(kProbe);
-  WebKitUserScript* script = webkit_user_script_new(
-      probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
 
