@@ -1,6 +1,10 @@
 import type { PageRoute } from '../shell/nav/pageRoute';
 
-// Pages of warehouses and inventory, one line each, e.g.
-//   { path: '/some/list', page: () => import('./some/SomeListPage') },
-// Routes without a page here render an empty tab.
-export const warehouseRoutes: PageRoute[] = [];
+// Pages of warehouses and inventory, one line each.
+export const warehouseRoutes: PageRoute[] = [
+  { path: '/warehouse/list', page: () => import('./list/WarehouseListPage') },
+  { path: '/warehouse/addresses', page: () => import('./addresses/WarehouseAddressesPage') },
+  { path: '/warehouse/types', page: () => import('./types/WarehouseTypesPage') },
+  { path: '/shelves', page: () => import('./shelves/ShelvesPage') },
+  { path: '/shelves/inventory', page: () => import('./shelves/ShelfInventoryPage') },
+];

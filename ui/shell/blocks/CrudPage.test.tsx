@@ -160,4 +160,55 @@ describe('register screen', () => {
     await waitFor(() => expect(toastTexts()).toContain('Delete failed'));
     expect(api.calls.find((c) => c.method === 'DELETE')?.path).toBe('/vezade/warehouse/types/t2');
   });
+
+  it('lets one filter reset another at once and takes up a typed search on Refresh', async () => {
+    const api = fakeApi((c) => (c.path === '/stock/list' ? { body: [] } : undefined));
+    renderBlocks(
+      <CrudPage<{ id: string }>
+        title="Stock"
+        list={(f) => ({ method: 'POST', path: '/stock/list', body: f })}
+        collection=""
+        canCreate={false}
+        canEdit={false}
+        filters={[
+          {
+            key: 'area',
+            kind: 'custom',
+            render: (value, _onChange, { set }) => (
+              <button type="button" onClick={() => set({ area: value === 'A' ? 'B' : 'A', slot: '' })}>
+                area {String(value ?? '')}
+              </button>
+            ),
+          },
+          {
+            key: 'slot',
+            kind: 'custom',
+            render: (value, onChange, { values }) => (
+              <button type="button" onClick={() => onChange(`${String(values.area)}-1`)}>
+                slot {String(value ?? '')}
+              </button>
+            ),
+          },
+          { key: 'search', kind: 'search', placeholder: 'Search' },
+        ]}
+        columns={[{ key: 'id', label: 'Id' }]}
+        fields={[]}
+      />,
+      api,
+    );
+    await waitFor(() => expect(api.calls).toHaveLength(1));
+    expect(screen.queryByRole('button', { name: /新\s*建/ })).toBeNull();
+
+    fireEvent.click(screen.getByRole('button', { name: /^area/ }));
+    fireEvent.click(screen.getByRole('button', { name: /^slot/ }));
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'A', slot: 'A-1' }));
+    fireEvent.click(screen.getByRole('button', { name: /^area/ }));
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'B' }));
+
+    const calls = api.calls.length;
+    fireEvent.change(screen.getByPlaceholderText('Search'), { target: { value: ' cable ' } });
+    expect(api.calls).toHaveLength(calls);
+    fireEvent.click(screen.getByRole('button', { name: /刷\s*新/ }));
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'B', search: 'cable' }));
+  });
 });

@@ -21,7 +21,14 @@ export interface CrudFilter {
   width?: number;
   /** Reload as soon as it changes; otherwise it applies on "Search" or Enter. Search boxes never are. */
   live?: boolean;
-  render?: (value: unknown, onChange: (value: unknown) => void) => ReactNode;
+  /** `ctx.set` changes several filters at once (a warehouse that clears its shelf). */
+  render?: (value: unknown, onChange: (value: unknown) => void, ctx: FilterContext) => ReactNode;
+}
+
+export interface FilterContext {
+  /** The filters as shown (not yet applied). */
+  values: FilterValues;
+  set: (patch: FilterValues) => void;
 }
 
 export interface CrudTexts {
@@ -72,6 +79,8 @@ export interface CrudPageConfig<T> {
   /** The delete question; without it there is no delete button. */
   deleteConfirm?: (record: T) => ConfirmRequest;
   canEdit?: boolean;
+  /** Without it (read-only screens) there is no creation button. */
+  canCreate?: boolean;
   /** Extra row buttons before edit and delete. */
   rowActions?: (record: T, ctx: RowContext) => ReactNode;
   /** Extra header buttons before refresh. */
@@ -139,10 +148,12 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
   }, [load, appliedKey]);
   const reload = useCallback(() => load(applied), [load, applied]);
 
-  const setFilter = (f: CrudFilter, value: unknown) => {
-    const next = { ...draftFilters, [f.key]: value };
+  const isLive = (f: CrudFilter) => f.live ?? f.kind !== 'search';
+  const setFilters = (patch: FilterValues) => {
+    const next = { ...draftFilters, ...patch };
     setDraftFilters(next);
-    if (f.live ?? f.kind !== 'search') setApplied(appliedOf(next));
+    const touchesLive = config.filters?.some((f) => f.key in patch && isLive(f));
+    if (touchesLive) setApplied(appliedOf(next));
   };
   const applyFilters = () => {
     const next = appliedOf(draftFilters);
@@ -266,7 +277,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [config.columns, config.canEdit, config.deleteConfirm, config.rowActions, reload, shared]);
 
-  const needsSearchButton = config.filters?.some((f) => !(f.live ?? f.kind !== 'search'));
+  const needsSearchButton = config.filters?.some((f) => !isLive(f));
   const isEdit = editing !== null && editing !== 'new';
   return (
     <div>
@@ -276,12 +287,15 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         actions={
           <>
             {config.headerActions?.({ reload })}
-            <Button icon={<ReloadOutlined />} onClick={() => void reload()}>
+            {/* Refresh also takes up a typed search that was not submitted yet. */}
+            <Button icon={<ReloadOutlined />} onClick={applyFilters}>
               {t.refresh ?? shared('actions.refresh')}
             </Button>
-            <Button type="primary" icon={<PlusOutlined />} onClick={openNew}>
-              {t.create ?? shared('actions.new')}
-            </Button>
+            {(config.canCreate ?? true) && (
+              <Button type="primary" icon={<PlusOutlined />} onClick={openNew}>
+                {t.create ?? shared('actions.new')}
+              </Button>
+            )}
           </>
         }
       />
@@ -292,7 +306,8 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
               key={f.key}
               filter={f}
               value={draftFilters[f.key]}
-              onChange={(v) => setFilter(f, v)}
+              onChange={(v) => setFilters({ [f.key]: v })}
+              context={{ values: draftFilters, set: setFilters }}
               onSubmit={applyFilters}
             />
           ))}
@@ -345,11 +360,13 @@ function FilterControl({
   filter,
   value,
   onChange,
+  context,
   onSubmit,
 }: {
   filter: CrudFilter;
   value: unknown;
   onChange: (v: unknown) => void;
+  context: FilterContext;
   onSubmit: () => void;
 }) {
   switch (filter.kind ?? 'search') {
@@ -366,7 +383,7 @@ function FilterControl({
         />
       );
     case 'custom':
-      return <div style={{ width: filter.width ?? 220 }}>{filter.render?.(value, onChange)}</div>;
+      return <div style={{ width: filter.width ?? 220 }}>{filter.render?.(value, onChange, context)}</div>;
     default:
       return (
         <Input

@@ -78,6 +78,7 @@ export {
   CrudPage,
   type CrudPageConfig,
   type CrudFilter,
+  type FilterContext,
   type CrudTexts,
   type RowContext,
   type FilterValues,

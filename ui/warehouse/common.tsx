@@ -1,0 +1,120 @@
+import { useCallback } from 'react';
+import { Tag } from 'antd';
+import { useTranslation } from 'react-i18next';
+import type { FieldOption, FieldSpec } from '../shell/blocks';
+import { WarehousePicker } from '../shell/blocks';
+
+export type TextVars = Record<string, string | number | undefined>;
+
+/** Texts of the "vezade-warehouse" catalogue, each with the default shown when the key is missing. */
+export function useWarehouseText() {
+  const { t } = useTranslation('vezade-warehouse');
+  return useCallback(
+    (key: string, defaultValue: string, vars?: TextVars) => t(key, { defaultValue, ...vars }),
+    [t],
+  );
+}
+export type WarehouseText = ReturnType<typeof useWarehouseText>;
+
+/** A fixed kind list: value and default label; the label key is `{prefix}.{value}`. */
+export interface KindList {
+  prefix: string;
+  kinds: readonly (readonly [value: string, label: string])[];
+}
+
+export const WAREHOUSE_KINDS: KindList = {
+  prefix: 'warehouse.type',
+  kinds: [
+    ['local', 'Local'],
+    ['fba', 'FBA'],
+    ['overseas', 'Overseas'],
+    ['transit', 'Transit'],
+    ['third_party', 'Third Party'],
+  ],
+};
+
+export const ADDRESS_KINDS: KindList = {
+  prefix: 'address.kind',
+  kinds: [
+    ['ship_from', 'Ship-from Address'],
+    ['ship_to', 'Ship-to Address'],
+    ['return', 'Return Address'],
+  ],
+};
+
+export const SHELF_KINDS: KindList = {
+  prefix: 'shelf.kind',
+  kinds: [
+    ['storage', 'Storage'],
+    ['picking', 'Picking'],
+    ['receiving', 'Receiving'],
+    ['staging', 'Staging'],
+    ['defective', 'Defective'],
+  ],
+};
+
+/** The kind's label; a value outside the list is shown as it came. */
+export function kindLabel(text: WarehouseText, list: KindList, value: unknown): string {
+  const raw = value == null ? '' : String(value);
+  const known = list.kinds.find(([v]) => v === raw);
+  return known ? text(`${list.prefix}.${known[0]}`, known[1]) : raw;
+}
+
+export function kindOptions(text: WarehouseText, list: KindList): FieldOption[] {
+  return list.kinds.map(([value, label]) => ({ value, label: text(`${list.prefix}.${value}`, label) }));
+}
+
+export function KindChip({ list, value }: { list: KindList; value: unknown }) {
+  const text = useWarehouseText();
+  if (value == null || value === '') return <>-</>;
+  return <Tag>{kindLabel(text, list, value)}</Tag>;
+}
+
+export function StatusChip({ active }: { active: unknown }) {
+  const { t } = useTranslation('vezade-common');
+  return active ? (
+    <Tag color="green">{t('status.enabled', 'Enabled')}</Tag>
+  ) : (
+    <Tag>{t('status.disabled', 'Disabled')}</Tag>
+  );
+}
+
+export function DefaultChip({ on }: { on: unknown }) {
+  const text = useWarehouseText();
+  return on ? <Tag color="gold">{text('common.default', 'Default')}</Tag> : <>-</>;
+}
+
+/** A name, else the first 8 characters of the record's identifier. */
+export function nameOrId(name: unknown, id: unknown): string {
+  if (typeof name === 'string' && name !== '') return name;
+  return id == null ? '' : String(id).slice(0, 8);
+}
+
+/** The non-empty parts joined by `separator`, or "-". */
+export function joinFilled(parts: readonly unknown[], separator: string): string {
+  const filled = parts.filter((p) => p != null && String(p).trim() !== '').map(String);
+  return filled.length ? filled.join(separator) : '-';
+}
+
+/** A required warehouse picker inside a dialog. */
+export function warehouseField(label: string): FieldSpec {
+  return {
+    key: 'warehouseId',
+    label,
+    kind: 'custom',
+    required: true,
+    render: ({ value, onChange, id }) => (
+      <WarehousePicker
+        id={id}
+        label={false}
+        value={(value as string) || null}
+        onChange={(next) => onChange(next ?? '')}
+      />
+    ),
+  };
+}
+
+/** Save failure: the catalogue's text, then the status and the service's answer. */
+export function saveFailedText(text: WarehouseText): string {
+  return `${text('common.saveFailed', 'Save failed')}: {{status}} {{body}}`;
+}

@@ -1,0 +1,60 @@
+import type { RequestSpec } from '../shell/blocks';
+
+/** One service operation of the warehouse pages: method and path ("{name}" segments are filled). */
+export interface Operation {
+  method: 'GET' | 'POST' | 'PATCH' | 'DELETE';
+  path: string;
+}
+
+// The warehouse domain's request table; later warehouse pages add their operations here.
+export const warehouseRequests = {
+  warehouseList: { method: 'POST', path: '/vezade/warehouse/listpage' },
+  warehousePick: { method: 'GET', path: '/vezade/warehouse/list' },
+  warehouseCreate: { method: 'POST', path: '/vezade/warehouse' },
+  warehouseUpdate: { method: 'PATCH', path: '/vezade/warehouse/{id}' },
+  warehouseDelete: { method: 'DELETE', path: '/vezade/warehouse/{id}' },
+  warehouseSetDefault: { method: 'POST', path: '/vezade/warehouse/{id}/set-default' },
+
+  addressList: { method: 'GET', path: '/vezade/warehouse/addresses' },
+  addressCreate: { method: 'POST', path: '/vezade/warehouse/addresses' },
+  addressUpdate: { method: 'PATCH', path: '/vezade/warehouse/addresses/{id}' },
+  addressDelete: { method: 'DELETE', path: '/vezade/warehouse/addresses/{id}' },
+
+  typeList: { method: 'GET', path: '/vezade/warehouse/types/list' },
+  typeCreate: { method: 'POST', path: '/vezade/warehouse/types' },
+  typeUpdate: { method: 'PATCH', path: '/vezade/warehouse/types/{id}' },
+  typeDelete: { method: 'DELETE', path: '/vezade/warehouse/types/{id}' },
+
+  shelfList: { method: 'POST', path: '/vezade/warehouse/shelves/list' },
+  shelfPick: { method: 'GET', path: '/vezade/warehouse/shelves/by-warehouse/{warehouseId}' },
+  shelfCreate: { method: 'POST', path: '/vezade/warehouse/shelves' },
+  shelfUpdate: { method: 'PATCH', path: '/vezade/warehouse/shelves/{id}' },
+  shelfDelete: { method: 'DELETE', path: '/vezade/warehouse/shelves/{id}' },
+
+  shelfInventoryList: { method: 'POST', path: '/vezade/warehouse/shelf-inventory/list' },
+} as const satisfies Record<string, Operation>;
+
+export type WarehouseOperation = keyof typeof warehouseRequests;
+
+/** The operation's path with its "{name}" segments filled (each value encoded as one segment). */
+export function operationPath(op: Operation, params: Record<string, string> = {}): string {
+  return op.path.replace(/\{(\w+)\}/g, (_, name: string) => {
+    const value = params[name];
+    if (value === undefined || value === '') throw new Error(`missing path parameter ${name} of ${op.path}`);
+    return encodeURIComponent(value);
+  });
+}
+
+/** A ready request of the table: GET operations carry `data` as the query, the others as the body. */
+export function warehouseRequest(
+  name: WarehouseOperation,
+  params?: Record<string, string>,
+  data?: Record<string, unknown>,
+): RequestSpec {
+  const op: Operation = warehouseRequests[name];
+  const path = operationPath(op, params);
+  if (op.method === 'GET') {
+    return { method: op.method, path, query: data as RequestSpec['query'] };
+  }
+  return { method: op.method, path, body: data ?? (op.method === 'POST' ? {} : undefined) };
+}
