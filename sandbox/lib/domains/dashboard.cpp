@@ -1,8 +1,327 @@
-// The start page's overview and data syncs.
+// The start page's overview and data syncs, and the 1688 credentials the syncs run over.
+//
+// The overview is computed from the other domains' collections where they hold rows, so the
+// dashboard agrees with the pages its tiles open; a figure whose source collection is still empty
+// falls back to the enterprise's baseline in sandbox/seed/dashboard_baseline.json.
+#include "domains/dashboard.h"
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+#include <set>
+
+#include "app.h"
 #include "domains/domains.h"
+#include "http_util.h"
+#include "store.h"
 
 namespace velmor::sandbox {
 
-std::vector<CollectionSpec> dashboard_collections() { return {}; }
+namespace {
+
+constexpr const char* kCredentials = "alibaba_credentials";
+constexpr const char* kSyncState = "dashboard_sync";
+constexpr const char* kBaseline = "dashboard_baseline";
+constexpr std::size_t kAlertRows = 10;
+constexpr int kTrendDays = 30;
+
+std::string text_of(const json& doc, const char* key) {
+  auto it = doc.find(key);
+  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+double number_of(const json& doc, const char* key) {
+  auto it = doc.find(key);
+  if (it == doc.end()) return 0;
+  if (it->is_number()) return it->get<double>();
+  if (it->is_string()) {
+    try {
+      return std::stod(it->get<std::string>());
+    } catch (const std::exception&) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+std::vector<json> rows_of(const Store& store, const std::string& collection,
+                          const std::string& scope) {
+  std::vector<json> rows;
+  store.scan(collection, scope, [&](const json& doc) {
+    rows.push_back(doc);
+    return true;
+  });
+  // The store visits newest first; lists and trends read oldest first.
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
+
+std::string day_text(std::time_t t) {
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+  return buf;
+}
+
+// The last 30 days, oldest first, as YYYY-MM-DD.
+std::vector<std::string> trend_days(std::time_t now) {
+  std::vector<std::string> days;
+  for (int back = kTrendDays - 1; back >= 0; --back) days.push_back(day_text(now - back * 86400L));
+  return days;
+}
+
+json series(const std::vector<std::string>& days, const std::map<std::string, double>& values) {
+  json points = json::array();
+  for (const auto& day : days) {
+    auto it = values.find(day);
+    points.push_back({{"date", day}, {"value", it == values.end() ? 0.0 : it->second}});
+  }
+  return points;
+}
+
+// A baseline series: the seed lists the values of the last 30 days, oldest first.
+json baseline_series(const std::vector<std::string>& days, const json& values) {
+  std::map<std::string, double> by_day;
+  if (values.is_array()) {
+    const std::size_t offset = days.size() > values.size() ? days.size() - values.size() : 0;
+    for (std::size_t i = 0; i < values.size() && i + offset < days.size(); ++i) {
+      if (values[i].is_number()) by_day[days[i + offset]] = values[i].get<double>();
+    }
+  }
+  return series(days, by_day);
+}
+
+std::string po_status(const json& po) {
+  std::string status = text_of(po, "poStatus");
+  return status.empty() ? text_of(po, "status") : status;
+}
+
+void purchase_figures(const std::vector<json>& orders, const std::vector<std::string>& days,
+                      json& out) {
+  int pending = 0, in_transit = 0, payment_pending = 0;
+  double month_amount = 0;
+  std::map<std::string, double> by_day;
+  json waiting = json::array();
+  for (const auto& po : orders) {
+    const std::string status = po_status(po);
+    const std::string pay = text_of(po, "paymentStatus");
+    const bool live = status != "draft" && status != "cancelled";
+    if (status == "pending") {
+      ++pending;
+      if (waiting.size() < kAlertRows) {
+        json row{{"id", text_of(po, "id")},
+                 {"orderNo", text_of(po, "poNumber").empty() ? text_of(po, "orderNo")
+                                                             : text_of(po, "poNumber")},
+                 {"totalAmount", number_of(po, "totalAmount")}};
+        if (const auto name = text_of(po, "supplierName"); !name.empty())
+          row["supplierName"] = name;
+        waiting.push_back(row);
+      }
+    }
+    if (status == "approved" || status == "sent" || status == "partial") ++in_transit;
+    if (live && (pay.empty() || pay == "unpaid" || pay == "partial")) ++payment_pending;
+    const std::string day = text_of(po, "createdAt").substr(0, 10);
+    if (live && !day.empty() && day >= days.front() && day <= days.back()) {
+      month_amount += number_of(po, "totalAmount");
+      by_day[day] += number_of(po, "totalAmount");
+    }
+  }
+  out["kpi"]["purchase"] = {{"pendingApproval", pending},
+                            {"inTransit", in_transit},
+                            {"paymentPending", payment_pending},
+                            {"monthAmount", month_amount}};
+  out["alerts"]["pendingPo"] = waiting;
+  out["trends"]["purchaseAmount"] = series(days, by_day);
+}
+
+void inventory_alert_figures(const std::vector<json>& alerts, json& out) {
+  int out_of_stock = 0, low = 0, over = 0;
+  json listed = json::array();
+  for (const auto& alert : alerts) {
+    const std::string status = text_of(alert, "status");
+    if (!status.empty() && status != "pending") continue;
+    const std::string type = text_of(alert, "alertType");
+    if (type == "out_of_stock") ++out_of_stock;
+    if (type == "low_stock") ++low;
+    if (type == "overstock") ++over;
+    if ((type == "out_of_stock" || type == "low_stock") && listed.size() < kAlertRows) {
+      listed.push_back({{"sku", text_of(alert, "sku")},
+                        {"currentStock", number_of(alert, "currentStock")},
+                        {"threshold", number_of(alert, "threshold")}});
+    }
+  }
+  out["kpi"]["inventory"]["alerts"] = {
+      {"outOfStock", out_of_stock}, {"lowStock", low}, {"overstock", over}};
+  out["alerts"]["lowStock"] = listed;
+}
+
+void shipping_figures(const std::vector<json>& forms, const std::vector<std::string>& days,
+                      json& out) {
+  static const std::set<std::string> kDone = {"shipped", "outbound", "completed", "closed",
+                                              "cancelled"};
+  int pending = 0;
+  std::map<std::string, double> by_day;
+  json waiting = json::array();
+  for (const auto& form : forms) {
+    const std::string created = text_of(form, "createdAt");
+    const std::string day = created.substr(0, 10);
+    if (!day.empty() && day >= days.front() && day <= days.back()) by_day[day] += 1;
+    if (kDone.count(text_of(form, "status"))) continue;
+    ++pending;
+    if (waiting.size() < kAlertRows) {
+      const std::string no = text_of(form, "shipNo");
+      waiting.push_back({{"id", text_of(form, "id")},
+                         {"shipNo", no.empty() ? text_of(form, "formNo") : no},
+                         {"createdAt", created}});
+    }
+  }
+  out["kpi"]["shipping"]["pendingShip"] = pending;
+  out["alerts"]["pendingShip"] = waiting;
+  out["trends"]["shipmentCount"] = series(days, by_day);
+}
+
+std::string latest(const std::string& a, const std::string& b) { return a > b ? a : b; }
+
+}  // namespace
+
+json compute_overview(const Store& store, const std::string& scope, std::time_t now) {
+  const auto days = trend_days(now);
+  json base = store.get(kBaseline, scope, "baseline").value_or(json::object());
+  auto figure = [&](const char* section, const char* key) {
+    return base.value("kpi", json::object()).value(section, json::object()).value(key, 0.0);
+  };
+
+  // Baseline first; every section below replaces it when its source has rows.
+  json out{
+      {"kpi",
+       {{"purchase",
+         {{"pendingApproval", figure("purchase", "pendingApproval")},
+          {"inTransit", figure("purchase", "inTransit")},
+          {"paymentPending", figure("purchase", "paymentPending")},
+          {"monthAmount", figure("purchase", "monthAmount")}}},
+        {"inventory",
+         {{"alerts",
+           {{"outOfStock", figure("inventory", "outOfStock")},
+            {"lowStock", figure("inventory", "lowStock")},
+            {"overstock", figure("inventory", "overstock")}}},
+          {"stockValue", figure("inventory", "stockValue")},
+          {"inboundPending", figure("inventory", "inboundPending")},
+          {"outboundPending", figure("inventory", "outboundPending")}}},
+        {"shipping",
+         {{"pendingShip", figure("shipping", "pendingShip")},
+          {"inTransitFreight", figure("shipping", "inTransitFreight")}}},
+        {"alibabaFba",
+         {{"alibabaPendingOrders", figure("alibabaFba", "alibabaPendingOrders")},
+          {"alibabaPendingSettlement", figure("alibabaFba", "alibabaPendingSettlement")},
+          {"fbaInStock", figure("alibabaFba", "fbaInStock")},
+          {"fbaInboundPending", figure("alibabaFba", "fbaInboundPending")}}}}},
+      {"alerts",
+       {{"lowStock", base.value("alerts", json::object()).value("lowStock", json::array())},
+        {"pendingPo", base.value("alerts", json::object()).value("pendingPo", json::array())},
+        {"pendingShip", base.value("alerts", json::object()).value("pendingShip", json::array())}}},
+      {"trends", json::object()}};
+  const json trends = base.value("trends", json::object());
+  for (const char* name : {"purchaseAmount", "shipmentCount", "stockValue"}) {
+    out["trends"][name] = baseline_series(days, trends.value(name, json::array()));
+  }
+
+  if (auto orders = rows_of(store, "purchase_orders", scope); !orders.empty()) {
+    purchase_figures(orders, days, out);
+  }
+  if (auto alerts = rows_of(store, "inventory_alerts", scope); !alerts.empty()) {
+    inventory_alert_figures(alerts, out);
+  }
+  if (auto forms = rows_of(store, "shipment_forms", scope); !forms.empty()) {
+    shipping_figures(forms, days, out);
+  }
+  if (auto orders = rows_of(store, "alibaba_orders", scope); !orders.empty()) {
+    out["kpi"]["alibabaFba"]["alibabaPendingOrders"] =
+        std::count_if(orders.begin(), orders.end(), [](const json& o) {
+          const std::string s = text_of(o, "status");
+          return s == "waitbuyerpay" || s == "waitsellersend" || s == "waitbuyerreceive";
+        });
+  }
+  if (auto fba = rows_of(store, "fba_inventory", scope); !fba.empty()) {
+    double in_stock = 0, inbound = 0;
+    for (const auto& row : fba) {
+      in_stock += number_of(row, "fulfillable");
+      inbound += number_of(row, "inbound_working") + number_of(row, "inbound_shipped") +
+                 number_of(row, "inbound_receiving");
+    }
+    out["kpi"]["alibabaFba"]["fbaInStock"] = in_stock;
+    out["kpi"]["alibabaFba"]["fbaInboundPending"] = inbound;
+  }
+
+  // Sync state: 1688 from the credentials themselves, FBA from the last inventory sync.
+  std::string alibaba_synced;
+  const auto credentials = rows_of(store, kCredentials, scope);
+  for (const auto& c : credentials)
+    alibaba_synced = latest(alibaba_synced, text_of(c, "lastSyncedAt"));
+  const json fba = store.get(kSyncState, scope, "fba").value_or(json::object());
+  const std::string fba_synced = text_of(fba, "lastSyncedAt");
+  out["sync"] = {{"alibaba",
+                  {{"lastSyncedAt", alibaba_synced.empty() ? json(nullptr) : json(alibaba_synced)},
+                   {"credentialCount", credentials.size()}}},
+                 {"fba",
+                  {{"lastSyncedAt", fba_synced.empty() ? json(nullptr) : json(fba_synced)},
+                   {"shopCount", fba.value("shopCount", 0)}}}};
+  return out;
+}
+
+void add_dashboard_routes(App& app) {
+  const std::string base = std::string(kApiPrefix) + "/vezade";
+
+  app.router.add("GET", base + "/overview", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    send_json(ctx.res, 200, compute_overview(app.store, who.orgId, std::time(nullptr)));
+  });
+
+  app.router.add("POST", base + "/fba-inventory/sync", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    const std::string now = iso_now();
+    auto state = app.store.update(kSyncState, who.orgId, "fba",
+                                  [&](json& doc) { doc["lastSyncedAt"] = now; });
+    if (!state) {
+      app.store.insert(kSyncState, who.orgId, "fba", "", {{"lastSyncedAt", now}, {"shopCount", 0}});
+      state = app.store.get(kSyncState, who.orgId, "fba");
+    }
+    std::size_t rows = 0;
+    app.store.scan("fba_inventory", who.orgId, [&](const json&) {
+      ++rows;
+      return true;
+    });
+    send_json(ctx.res, 200, {{"shops", state->value("shopCount", 0)}, {"synced", rows}});
+  });
+}
+
+namespace {
+
+// Authorised 1688 buyer accounts; created by the OAuth flow, so no plain create or edit here.
+CollectionSpec alibaba_credentials() {
+  CollectionSpec spec;
+  spec.name = kCredentials;
+  spec.path = "/vezade/alibaba/credentials";
+  spec.idPrefix = "cred-";
+  spec.shape = ListShape::Array;
+  spec.canCreate = false;
+  spec.canUpdate = false;
+  spec.onAction = [](json& record, const std::string& action, const json&, const HookContext&) {
+    if (action != "sync") return;
+    record["lastSyncedAt"] = iso_now();
+    // The synchronisation result rides along with the record.
+    record["mode"] = record.value("mode", "mock");
+    record["totalFetched"] = 0;
+    record["inserted"] = 0;
+  };
+  Action sync;
+  sync.name = "sync";
+  spec.actions = {sync};
+  return spec;
+}
+
+}  // namespace
+
+std::vector<CollectionSpec> dashboard_collections() { return {alibaba_credentials()}; }
 
 }  // namespace velmor::sandbox
