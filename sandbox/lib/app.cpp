@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "domains/dashboard.h"
+#include "domains/products.h"
 #include "http_util.h"
 #include "seed.h"
 #include "static_files.h"
@@ -82,6 +83,7 @@ App::App(Options opts)
   add_notification_routes(*this);
   add_share_routes(*this);
   add_admin_routes(*this);
+  add_product_routes(*this);
   add_dashboard_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
