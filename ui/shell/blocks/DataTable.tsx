@@ -1,4 +1,4 @@
-import { useMemo, type Key, type ReactNode } from 'react';
+import { useMemo, type CSSProperties, type Key, type ReactNode } from 'react';
 import { Table } from 'antd';
 import type { ColumnsType } from 'antd/es/table';
 
@@ -64,6 +64,8 @@ export interface DataTableProps<T> {
   /** Height of the scrolling body when virtual. */
   height?: number;
   size?: 'small' | 'middle' | 'large';
+  /** Per-row style (a kind marking, a tint). */
+  rowStyle?: (record: T) => CSSProperties | undefined;
 }
 
 const DEFAULT_WIDTH = 160;
@@ -81,6 +83,7 @@ export function DataTable<T extends object>({
   virtualAbove = 100,
   height = 560,
   size = 'middle',
+  rowStyle,
 }: DataTableProps<T>) {
   const virtual = rows.length > virtualAbove;
   const antColumns = useMemo<ColumnsType<T>>(
@@ -110,6 +113,7 @@ export function DataTable<T extends object>({
       loading={loading}
       pagination={false}
       virtual={virtual}
+      onRow={rowStyle ? (record) => ({ style: rowStyle(record) }) : undefined}
       scroll={virtual ? { y: height, x: scrollX } : { x: 'max-content' }}
       locale={{ emptyText: empty }}
       rowSelection={
