@@ -84,6 +84,8 @@ App::App(Options opts)
   add_share_routes(*this);
   add_admin_routes(*this);
   add_product_routes(*this);
+  add_supplier_routes(*this);
+  add_purchasing_routes(*this);
   add_dashboard_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);

@@ -91,6 +91,9 @@ void add_platform_routes(App& app);
 void add_notification_routes(App& app);
 void add_share_routes(App& app);
 void add_admin_routes(App& app);
+// Endpoints of the supplier and purchasing domains that fit no collection (lib/domains/).
+void add_supplier_routes(App& app);
+void add_purchasing_routes(App& app);
 // Replaces what GET /platform/release-train/current answers for a channel.
 void set_release_train(App& app, const std::string& channel, const json& train);
 // The declared domain collections (sandbox/lib/collections.cpp).

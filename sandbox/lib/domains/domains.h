@@ -8,6 +8,7 @@
 namespace velmor::sandbox {
 
 std::vector<CollectionSpec> products_collections();
+std::vector<CollectionSpec> suppliers_collections();
 std::vector<CollectionSpec> purchasing_collections();
 std::vector<CollectionSpec> sourcing_collections();
 std::vector<CollectionSpec> warehouse_collections();

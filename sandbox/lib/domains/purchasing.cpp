@@ -1,8 +1,330 @@
-// Purchasing: purchase orders and their workflow.
+// Purchasing: purchase orders, their lines and their workflow (submit → approve → send → receive →
+// close, with reject and cancel), the batch calls of the list page and the label-printer setting.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <ctime>
+#include <functional>
+#include <set>
+
+#include "app.h"
 #include "domains/domains.h"
+#include "http_util.h"
 
 namespace velmor::sandbox {
 
-std::vector<CollectionSpec> purchasing_collections() { return {}; }
+namespace {
+
+constexpr const char* kOrders = "purchase-orders";
+constexpr const char* kPrinters = "purchase-orders-print-ip";
+
+std::atomic<long> next_number{static_cast<long>(std::time(nullptr) % 100000) * 10};
+
+std::string make_number() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char day[16];
+  std::strftime(day, sizeof day, "%Y%m%d", &tm);
+  return "PO" + std::string(day) + "-" + std::to_string(++next_number);
+}
+
+double num(const json& doc, const char* key, double fallback = 0) {
+  auto it = doc.find(key);
+  return it != doc.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+double received_of(const json& line) {
+  if (line.contains("totalin") && line["totalin"].is_number()) return line["totalin"].get<double>();
+  return num(line, "receivedQty");
+}
+
+double round2(double v) { return std::round(v * 100) / 100; }
+
+long long positive_quantity(const json& value, const std::string& where) {
+  if (!value.is_number_integer() || value.get<long long>() <= 0) {
+    throw ApiError(400, where + "数量必须是大于 0 的整数");
+  }
+  return value.get<long long>();
+}
+
+void check_price(const json& line, const std::string& where) {
+  auto it = line.find("unitPrice");
+  if (it == line.end() || it->is_null()) return;
+  if (!it->is_number() || it->get<double>() < 0)
+    throw ApiError(400, where + "单价必须是不小于 0 的数字");
+}
+
+void check_lines(const json& items) {
+  if (!items.is_array() || items.empty()) throw ApiError(400, "采购单至少需要一行明细");
+  int n = 0;
+  for (const auto& line : items) {
+    const std::string where = "第 " + std::to_string(++n) + " 行";
+    if (!line.is_object()) throw ApiError(400, where + "格式错误");
+    if (!line.contains("skuId") || !line["skuId"].is_string() ||
+        line["skuId"].get<std::string>().empty()) {
+      throw ApiError(400, where + "缺少 skuId");
+    }
+    positive_quantity(line.value("quantity", json()), where);
+    check_price(line, where);
+  }
+}
+
+// Line ids, order number and the totals the list shows.
+void compute_order(json& po, const HookContext&) {
+  if (!po.contains("poNumber") || !po["poNumber"].is_string() ||
+      po["poNumber"].get<std::string>().empty()) {
+    po["poNumber"] = make_number();
+  }
+  if (!po.contains("currencyCode")) po["currencyCode"] = "CNY";
+  if (!po.contains("paymentStatus")) po["paymentStatus"] = "unpaid";
+  double qty = 0, received = 0, amount = 0;
+  if (!po.contains("items") || !po["items"].is_array()) po["items"] = json::array();
+  for (auto& line : po["items"]) {
+    if (!line.contains("id")) line["id"] = "poi-" + std::to_string(++next_number);
+    if (!line.contains("productCode") && line.contains("skuCode"))
+      line["productCode"] = line["skuCode"];
+    if (!line.contains("receivedQty")) line["receivedQty"] = 0;
+    double q = num(line, "quantity"), p = num(line, "unitPrice");
+    line["amount"] = round2(q * p);
+    qty += q;
+    received += received_of(line);
+    amount += q * p;
+  }
+  po["totalQuantity"] = qty;
+  po["receivedQuantity"] = received;
+  po["totalAmount"] = round2(amount);
+}
+
+// Receive (ftype "in") adds to the received quantities, a return takes them back; the order is
+// `partial` until every line is received in full.
+void receive(json& po, const json& body) {
+  const std::string ftype = body.value("ftype", "in");
+  if (ftype != "in" && ftype != "return") throw ApiError(400, "ftype 必须是 in 或 return");
+  const json items = body.value("items", json());
+  if (!items.is_array() || items.empty()) throw ApiError(400, "请至少填写一行收货数量");
+  for (const auto& entry : items) {
+    if (!entry.is_object()) throw ApiError(400, "收货明细格式错误");
+    const std::string item_id = entry.contains("itemId") ? scalar_text(entry["itemId"]) : "";
+    json* line = nullptr;
+    for (auto& l : po["items"]) {
+      if (scalar_text(l["id"]) == item_id) line = &l;
+    }
+    if (!line) throw ApiError(400, "明细不存在：" + item_id);
+    const json qty_value = entry.value("receivedQty", json());
+    if (!qty_value.is_number() || qty_value.get<double>() <= 0) {
+      throw ApiError(400, "收货数量必须大于 0");
+    }
+    double qty = qty_value.get<double>();
+    double had = received_of(*line);
+    double ordered = num(*line, "quantity");
+    double now = ftype == "in" ? had + qty : had - qty;
+    if (now > ordered)
+      throw ApiError(400, "收货数量超过未收数量（" + scalar_text((*line)["id"]) + "）");
+    if (now < 0) throw ApiError(400, "退货数量超过已收数量（" + scalar_text((*line)["id"]) + "）");
+    line->erase("totalin");
+    (*line)["receivedQty"] = now;
+    if (entry.contains("warehouseId") && entry["warehouseId"].is_string()) {
+      (*line)["warehouseId"] = entry["warehouseId"];
+    }
+  }
+  bool all = true, any = false;
+  for (const auto& l : po["items"]) {
+    all = all && received_of(l) >= num(l, "quantity");
+    any = any || received_of(l) > 0;
+  }
+  po["poStatus"] = all ? "received" : (any ? "partial" : "sent");
+}
+
+void on_action(json& po, const std::string& action, const json& body, const HookContext& ctx) {
+  auto text = [&](const char* key) {
+    auto v = optional_string(body, key);
+    return v ? *v : std::string();
+  };
+  json entry{{"action", action}, {"at", iso_now()}, {"by", ctx.principal.userId}};
+  if (action == "approve") {
+    po["approvalComment"] = text("comment");
+    entry["comment"] = po["approvalComment"];
+  } else if (action == "reject") {
+    std::string reason = text("comment");
+    if (reason.find_first_not_of(" \t\r\n") == std::string::npos) {
+      throw ApiError(400, "驳回必须填写原因");
+    }
+    po["rejectReason"] = reason;
+    entry["comment"] = reason;
+  } else if (action == "cancel") {
+    po["cancelReason"] = text("reason");
+    entry["comment"] = po["cancelReason"];
+  } else if (action == "receive") {
+    receive(po, body);
+    entry["ftype"] = body.value("ftype", "in");
+  }
+  if (!po.contains("history") || !po["history"].is_array()) po["history"] = json::array();
+  po["history"].push_back(entry);
+}
+
+CollectionSpec orders() {
+  CollectionSpec spec;
+  spec.name = kOrders;
+  spec.path = "/vezade/purchase-orders";
+  spec.idPrefix = "po-";
+  spec.shape = ListShape::Array;
+  spec.maxPageSize = 1000;
+  spec.filters = {{"status", {"poStatus"}, Match::Exact}, {"supplierId", {}, Match::Exact}};
+  spec.statusField = "poStatus";
+  spec.initialStatus = "draft";
+  spec.required = {"supplierId"};
+  const std::vector<std::string> open = {"draft", "pending", "approved",
+                                         "sent",  "partial", "received"};
+  spec.actions = {
+      {"submit", {"draft"}, "pending", nullptr},     {"approve", {"pending"}, "approved", nullptr},
+      {"reject", {"pending"}, "draft", nullptr},     {"send", {"approved"}, "sent", nullptr},
+      {"receive", {"sent", "partial"}, "", nullptr}, {"close", {"received"}, "closed", nullptr},
+      {"cancel", open, "cancelled", nullptr},
+  };
+  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+    for (const char* key : {"supplierId", "poNumber", "currencyCode", "expectedDeliveryDate",
+                            "warehouseId", "shippingAddress", "notes"}) {
+      if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {
+        throw ApiError(400, std::string("字段 ") + key + " 必须是文本");
+      }
+    }
+    if (!existing || body.contains("items")) check_lines(body.value("items", json()));
+    if (body.contains("supplierId") && body["supplierId"].is_string() &&
+        !ctx.store.get("suppliers", ctx.scope, body["supplierId"].get<std::string>())) {
+      throw ApiError(400, "供应商不存在：" + body["supplierId"].get<std::string>());
+    }
+    if (existing && body.contains("poStatus")) throw ApiError(400, "状态只能通过流程操作改变");
+  };
+  spec.compute = compute_order;
+  spec.onAction = on_action;
+  return spec;
+}
+
+std::vector<std::string> split_ids(const json& value) {
+  std::vector<std::string> ids;
+  if (value.is_array()) {
+    for (const auto& v : value) ids.push_back(scalar_text(v));
+  } else if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t comma = text.find(',', start);
+      if (comma == std::string::npos) comma = text.size();
+      if (comma > start) ids.push_back(text.substr(start, comma - start));
+      start = comma + 1;
+    }
+  }
+  ids.erase(std::remove(ids.begin(), ids.end(), std::string()), ids.end());
+  if (ids.empty()) throw ApiError(400, "请至少选择一张采购单");
+  return ids;
+}
+
+// A batch call checks every order first, so it changes all of them or none.
+void run_batch(App& app, const std::string& scope, const std::vector<std::string>& ids,
+               const std::set<std::string>& allowed, const std::string& what,
+               const std::function<void(json&)>& change) {
+  for (const auto& id : ids) {
+    auto po = app.store.get(kOrders, scope, id);
+    if (!po) throw ApiError(404, "采购单不存在：" + id);
+    const std::string status = po->value("poStatus", "");
+    if (!allowed.count(status)) {
+      throw ApiError(
+          409, "采购单 " + po->value("poNumber", id) + " 当前状态（" + status + "）不允许" + what);
+    }
+  }
+  for (const auto& id : ids) {
+    app.store.update(kOrders, scope, id, [&](json& po) {
+      change(po);
+      po["updatedAt"] = iso_now();
+    });
+  }
+}
+
+std::string printer_key(const std::string& warehouse) {
+  return warehouse.empty() ? "default" : "wh:" + warehouse;
+}
+
+}  // namespace
+
+std::vector<CollectionSpec> purchasing_collections() { return {orders()}; }
+
+void add_purchasing_routes(App& app) {
+  const std::string base = std::string(kApiPrefix) + "/vezade/purchase-orders";
+  // Batch calls carry the selected order ids (a comma-joined `ids`, or the `poItemIds` array).
+  app.router.add("POST", base + "/entries/approval", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    json body = parse_object_body(ctx.req.body);
+    run_batch(app, who.orgId, split_ids(body.value("ids", json())), {"pending"}, "审批",
+              [](json& po) { po["poStatus"] = "approved"; });
+    send_json(ctx.res, 200, {{"ok", true}});
+  });
+  // A return sends approved or pending orders back to draft for rework.
+  app.router.add("POST", base + "/entries/purchase-return", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    json body = parse_object_body(ctx.req.body);
+    const std::string remark = optional_string(body, "remark").value_or("");
+    run_batch(app, who.orgId, split_ids(body.value("ids", json())), {"pending", "approved"}, "退回",
+              [&](json& po) {
+                po["poStatus"] = "draft";
+                po["returnRemark"] = remark;
+              });
+    send_json(ctx.res, 200, {{"ok", true}});
+  });
+  app.router.add("POST", base + "/payments/autopay", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    json body = parse_object_body(ctx.req.body);
+    run_batch(app, who.orgId, split_ids(body.value("poItemIds", json())),
+              {"pending", "approved", "sent", "partial", "received", "closed"}, "付款",
+              [](json& po) { po["paymentStatus"] = "paid"; });
+    send_json(ctx.res, 200, {{"ok", true}});
+  });
+  // Lines change only while the order is still editable.
+  app.router.add("PATCH", base + "/{id}/items/{lineId}", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    json body = parse_object_body(ctx.req.body);
+    const std::string line_id = ctx.param("lineId");
+    HookContext hooks{who, app.store, who.orgId, app.accounts};
+    auto updated = app.store.update(kOrders, who.orgId, ctx.param("id"), [&](json& po) {
+      const std::string status = po.value("poStatus", "");
+      if (status != "draft" && status != "pending") {
+        throw ApiError(409, "当前状态（" + status + "）不允许修改明细");
+      }
+      json* line = nullptr;
+      for (auto& l : po["items"]) {
+        if (scalar_text(l["id"]) == line_id) line = &l;
+      }
+      if (!line) throw ApiError(404, "明细不存在：" + line_id);
+      if (body.contains("quantity")) (*line)["quantity"] = positive_quantity(body["quantity"], "");
+      check_price(body, "");
+      if (body.contains("unitPrice")) (*line)["unitPrice"] = body["unitPrice"];
+      if (auto remark = optional_string(body, "remark")) (*line)["remark"] = *remark;
+      po["updatedAt"] = iso_now();
+      compute_order(po, hooks);
+    });
+    if (!updated) throw ApiError(404, "记录不存在");
+    send_json(ctx.res, 200, *updated);
+  });
+  app.router.add("GET", base + "/print-ip", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    auto stored = app.store.get(kPrinters, who.orgId, printer_key(ctx.query("warehouseId")));
+    send_json(
+        ctx.res, 200,
+        stored ? json{{"ip", (*stored)["ip"]}, {"paper", (*stored)["paper"]}} : json::object());
+  });
+  app.router.add("POST", base + "/print-ip", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    json body = parse_object_body(ctx.req.body);
+    const std::string ip = require_string(body, "ip");
+    if (ip.empty()) throw ApiError(400, "打印机地址不能为空");
+    const std::string paper = optional_string(body, "paper").value_or("100");
+    if (paper != "100" && paper != "80") throw ApiError(400, "paper 必须是 100 或 80");
+    const std::string key = printer_key(optional_string(body, "warehouseId").value_or(""));
+    json doc{{"id", key}, {"ip", ip}, {"paper", paper}};
+    app.store.remove(kPrinters, who.orgId, key);
+    app.store.insert(kPrinters, who.orgId, key, "", doc);
+    send_json(ctx.res, 200, doc);
+  });
+}
 
 }  // namespace velmor::sandbox

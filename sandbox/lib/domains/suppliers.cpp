@@ -1,0 +1,204 @@
+// Suppliers, their offers for products (supplier–SKU relations) and the quantity price tiers of an
+// offer, with the quote look-ups the purchasing screens use.
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "app.h"
+#include "domains/domains.h"
+#include "http_util.h"
+
+namespace velmor::sandbox {
+
+namespace {
+
+constexpr const char* kSuppliers = "suppliers";
+constexpr const char* kRelations = "suppliers_skus";
+constexpr const char* kTiers = "suppliers_tiers";
+
+void require_texts(const json& body, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {
+      throw ApiError(400, std::string("字段 ") + key + " 必须是文本");
+    }
+  }
+}
+
+CollectionSpec suppliers() {
+  CollectionSpec spec;
+  spec.name = kSuppliers;
+  spec.path = "/vezade/suppliers";
+  spec.idPrefix = "sup-";
+  spec.shape = ListShape::Array;
+  spec.maxPageSize = 1000;
+  spec.filters = {{"supplierType", {}, Match::Exact}, {"isPreferred", {}, Match::Exact}};
+  spec.required = {"shortName"};
+  spec.validate = [](const json& body, const json*, const HookContext&) {
+    require_texts(body, {"shortName", "fullName", "supplierCode", "supplierType", "contactName",
+                         "contactPhone", "contactEmail", "address", "countryCode", "shopLink",
+                         "paymentTerms", "currencyCode", "remark"});
+    if (body.contains("shortName") && body["shortName"].is_string() &&
+        body["shortName"].get<std::string>().empty()) {
+      throw ApiError(400, "供应商简称不能为空");
+    }
+    if (body.contains("rating") && body["rating"].is_number()) {
+      double r = body["rating"].get<double>();
+      if (r < 0 || r > 5) throw ApiError(400, "评分必须在 0 到 5 之间");
+    }
+  };
+  spec.compute = [](json& record, const HookContext&) {
+    if (!record.contains("supplierType")) record["supplierType"] = "manufacturer";
+    if (!record.contains("status")) record["status"] = "active";
+    if (!record.contains("isPreferred")) record["isPreferred"] = false;
+    if (!record.contains("leadTimeDays")) record["leadTimeDays"] = 30;
+    if (!record.contains("rating")) record["rating"] = 0;
+  };
+  return spec;
+}
+
+CollectionSpec relations() {
+  CollectionSpec spec;
+  spec.name = kRelations;
+  spec.path = "/vezade/suppliers/sku-relations";
+  spec.idPrefix = "ssr-";
+  spec.shape = ListShape::Array;
+  spec.filters = {{"supplierId", {}, Match::Exact}, {"skuId", {}, Match::Exact}};
+  spec.required = {"supplierId", "skuId"};
+  return spec;
+}
+
+CollectionSpec tiers() {
+  CollectionSpec spec;
+  spec.name = kTiers;
+  spec.path = "/vezade/suppliers/price-tiers";
+  spec.idPrefix = "tier-";
+  spec.shape = ListShape::Array;
+  spec.filters = {{"relationId", {}, Match::Exact}};
+  spec.required = {"relationId", "minQty", "unitPrice"};
+  return spec;
+}
+
+std::vector<json> rows_where(const Store& store, const std::string& collection,
+                             const std::string& scope, const std::string& field,
+                             const std::string& value) {
+  std::vector<json> out;
+  store.scan(collection, scope, [&](const json& doc) {
+    if (doc.contains(field) && scalar_text(doc[field]) == value) out.push_back(doc);
+    return true;
+  });
+  return out;
+}
+
+double number_or(const json& doc, const char* key, double fallback) {
+  auto it = doc.find(key);
+  return it != doc.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+// The tier that applies to a quantity: the highest lower bound not above it, within its cap.
+std::optional<json> tier_for(const std::vector<json>& tiers, double qty) {
+  std::optional<json> best;
+  for (const auto& tier : tiers) {
+    double min = number_or(tier, "minQty", 0);
+    bool capped = tier.contains("maxQty") && tier["maxQty"].is_number();
+    if (qty < min || (capped && qty > tier["maxQty"].get<double>())) continue;
+    if (!best || min > number_or(*best, "minQty", 0)) best = tier;
+  }
+  return best;
+}
+
+double positive_qty(const RequestContext& ctx) {
+  const std::string text = ctx.query("qty");
+  char* end = nullptr;
+  double qty = std::strtod(text.c_str(), &end);
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(qty) || qty <= 0) {
+    throw ApiError(400, "qty 必须是大于 0 的数量");
+  }
+  return qty;
+}
+
+}  // namespace
+
+std::vector<CollectionSpec> suppliers_collections() { return {suppliers(), relations(), tiers()}; }
+
+void add_supplier_routes(App& app) {
+  const std::string base = std::string(kApiPrefix) + "/vezade/suppliers";
+  app.router.add("GET", base + "/{id}/skus", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    if (!app.store.get(kSuppliers, who.orgId, ctx.param("id"))) throw ApiError(404, "供应商不存在");
+    json out = json::array();
+    for (auto& row : rows_where(app.store, kRelations, who.orgId, "supplierId", ctx.param("id"))) {
+      out.push_back(std::move(row));
+    }
+    send_json(ctx.res, 200, out);
+  });
+  app.router.add("GET", base + "/sku-relations/{id}/tiers", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    if (!app.store.get(kRelations, who.orgId, ctx.param("id")))
+      throw ApiError(404, "报价关系不存在");
+    json out = json::array();
+    auto rows = rows_where(app.store, kTiers, who.orgId, "relationId", ctx.param("id"));
+    std::stable_sort(rows.begin(), rows.end(), [](const json& a, const json& b) {
+      return number_or(a, "minQty", 0) < number_or(b, "minQty", 0);
+    });
+    for (auto& row : rows) out.push_back(std::move(row));
+    send_json(ctx.res, 200, out);
+  });
+  // A quote for a quantity: the matching tier, else the offer's default price; no price at all
+  // answers an empty body.
+  app.router.add("GET", base + "/sku-relations/{id}/quote", [&app](RequestContext& ctx) {
+    Principal who = app.authorize(ctx, Guard::Enterprise);
+    double qty = positive_qty(ctx);
+    auto relation = app.store.get(kRelations, who.orgId, ctx.param("id"));
+    if (!relation) throw ApiError(404, "报价关系不存在");
+    auto tier =
+        tier_for(rows_where(app.store, kTiers, who.orgId, "relationId", ctx.param("id")), qty);
+    if (tier) {
+      send_json(
+          ctx.res, 200,
+          {{"unitPrice", (*tier)["unitPrice"]}, {"source", "tier"}, {"tierId", (*tier)["id"]}});
+    } else if (relation->contains("unitPrice") && (*relation)["unitPrice"].is_number()) {
+      send_json(ctx.res, 200, {{"unitPrice", (*relation)["unitPrice"]}, {"source", "default"}});
+    } else {
+      send_json(ctx.res, 200, nullptr);
+    }
+  });
+  // The price of a product for a quantity across its suppliers (the chosen one, else the default
+  // offer, else the first).
+  app.router.add(
+      "GET", std::string(kApiPrefix) + "/vezade/material/getRealityPrice",
+      [&app](RequestContext& ctx) {
+        Principal who = app.authorize(ctx, Guard::Enterprise);
+        const std::string sku = ctx.query("skuId");
+        if (sku.empty()) throw ApiError(400, "缺少 skuId");
+        double qty = positive_qty(ctx);
+        const std::string supplier = ctx.query("supplierId");
+        std::optional<json> offer;
+        for (const auto& rel : rows_where(app.store, kRelations, who.orgId, "skuId", sku)) {
+          if (!supplier.empty() && rel.value("supplierId", "") != supplier) continue;
+          if (!offer || (rel.value("isDefault", false) && !offer->value("isDefault", false))) {
+            offer = rel;
+          }
+        }
+        if (!offer) {
+          send_json(ctx.res, 200, {{"unitPrice", 0}, {"currency", "CNY"}, {"tier", "no_supplier"}});
+          return;
+        }
+        auto tier = tier_for(
+            rows_where(app.store, kTiers, who.orgId, "relationId", offer->value("id", "")), qty);
+        if (tier) {
+          std::string name = tier->value("tierName", "");
+          if (name.empty()) name = "≥" + scalar_text((*tier)["minQty"]);
+          send_json(ctx.res, 200,
+                    {{"unitPrice", (*tier)["unitPrice"]},
+                     {"currency", tier->value("currency", "CNY")},
+                     {"tier", name}});
+        } else {
+          send_json(ctx.res, 200,
+                    {{"unitPrice", number_or(*offer, "unitPrice", 0)},
+                     {"currency", offer->value("currency", "CNY")},
+                     {"tier", "default"}});
+        }
+      });
+}
+
+}  // namespace velmor::sandbox
