@@ -47,14 +47,14 @@ TEST(DashboardOverview, CountsThePurchaseOrdersAndAlertsItLinksTo) {
              {"totalAmount", amount},
              {"createdAt", created}};
     if (pay) doc["paymentStatus"] = pay;
-    store.insert("purchase_orders", "1001", id, "", doc);
+    store.insert("purchase-orders", "1001", id, "", doc);
   };
   po("1", "pending", nullptr, 100, "2026-12-13T08:00:00Z");
   po("2", "approved", "paid", 50.5, "2026-12-01T08:00:00Z");
   po("3", "sent", "partial", 10, "2026-10-01T08:00:00Z");  // older than 30 days
   po("4", "cancelled", nullptr, 1000, "2026-12-10T08:00:00Z");
   po("5", "draft", nullptr, 7, "2026-12-10T08:00:00Z");
-  store.insert("purchase_orders", "1002", "x", "", {{"poStatus", "pending"}});
+  store.insert("purchase-orders", "1002", "x", "", {{"poStatus", "pending"}});
   store.insert(
       "inventory_alerts", "1001", "a1", "",
       {{"sku", "S1"}, {"alertType", "out_of_stock"}, {"currentStock", 0}, {"threshold", 5}});

@@ -226,7 +226,7 @@ json compute_overview(const Store& store, const std::string& scope, std::time_t 
     out["trends"][name] = baseline_series(days, trends.value(name, json::array()));
   }
 
-  if (auto orders = rows_of(store, "purchase_orders", scope); !orders.empty()) {
+  if (auto orders = rows_of(store, "purchase-orders", scope); !orders.empty()) {
     purchase_figures(orders, days, out);
   }
   if (auto alerts = rows_of(store, "inventory_alerts", scope); !alerts.empty()) {
