@@ -5,4 +5,6 @@ import type { PageRoute } from '../shell/nav/pageRoute';
 // Routes without a page here render an empty tab.
 export const productRoutes: PageRoute[] = [
   { path: '/material/local-products', page: () => import('./local-products/LocalProductsPage') },
+  { path: '/suppliers', page: () => import('./suppliers/SupplierListPage') },
+  { path: '/material/quotes', page: () => import('./quotes/QuoteLookupPage') },
 ];
