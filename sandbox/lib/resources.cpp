@@ -224,32 +224,44 @@ void mount_collection(Router& router, Store& store, const Accounts& accounts,
   std::vector<ListRoute> lists = spec.lists;
   if (lists.empty()) lists.push_back(ListRoute{"GET", "", spec.shape, false});
   for (const ListRoute& list : lists) {
-    router.add(
-        list.method, base + list.suffix, [&store, authorize, spec, list](RequestContext& ctx) {
-          Principal who = authorize(ctx, spec.guard);
-          QueryParams params = ctx.req.params;
-          if (list.filtersInBody) params = params_from_body(parse_object_body(ctx.req.body));
-          Paging paging = paging_for(list.shape, spec, params);
-          // Copy only what the answer shows; counting the rest is enough for `total`.
-          const std::size_t size = static_cast<std::size_t>(paging.pageSize);
-          const std::size_t start = size > 0 ? static_cast<std::size_t>(paging.page - 1) * size : 0;
-          json items = json::array();
-          std::size_t total = 0;
-          store.scan(spec.name, scope_for(spec, who), [&](const json& doc) {
-            if (record_matches(spec, doc, params)) {
-              if (total >= start && (size == 0 || items.size() < size)) items.push_back(doc);
-              ++total;
-            }
-            return true;
-          });
-          send_json(ctx.res, 200, shape_list(list.shape, std::move(items), total, paging));
-        });
+    router.add(list.method, base + list.suffix,
+               [&store, &accounts, authorize, spec, list](RequestContext& ctx) {
+                 Principal who = authorize(ctx, spec.guard);
+                 QueryParams params = ctx.req.params;
+                 if (list.filtersInBody) params = params_from_body(parse_object_body(ctx.req.body));
+                 for (const auto& [key, value] : ctx.params) {
+                   params.erase(key);
+                   params.emplace(key, value);
+                 }
+                 Paging paging = paging_for(list.shape, spec, params);
+                 // Copy only what the answer shows; counting the rest is enough for `total`.
+                 const std::size_t size = static_cast<std::size_t>(paging.pageSize);
+                 const std::size_t start =
+                     size > 0 ? static_cast<std::size_t>(paging.page - 1) * size : 0;
+                 json items = json::array();
+                 std::size_t total = 0;
+                 store.scan(spec.name, scope_for(spec, who), [&](const json& doc) {
+                   if (record_matches(spec, doc, params)) {
+                     if (total >= start && (size == 0 || items.size() < size)) items.push_back(doc);
+                     ++total;
+                   }
+                   return true;
+                 });
+                 if (spec.present) {
+                   const std::string scope = scope_for(spec, who);
+                   HookContext hooks{who, store, scope, accounts};
+                   for (json& record : items) spec.present(record, hooks);
+                 }
+                 send_json(ctx.res, 200, shape_list(list.shape, std::move(items), total, paging));
+               });
   }
 
-  router.add("GET", item, [&store, authorize, spec](RequestContext& ctx) {
+  router.add("GET", item, [&store, &accounts, authorize, spec](RequestContext& ctx) {
     Principal who = authorize(ctx, spec.guard);
-    auto doc = store.get(spec.name, scope_for(spec, who), ctx.param("id"));
+    const std::string scope = scope_for(spec, who);
+    auto doc = store.get(spec.name, scope, ctx.param("id"));
     if (!doc) throw ApiError(404, "记录不存在");
+    if (spec.present) spec.present(*doc, HookContext{who, store, scope, accounts});
     send_json(ctx.res, 200, *doc);
   });
 
@@ -286,8 +298,13 @@ void mount_collection(Router& router, Store& store, const Accounts& accounts,
       const std::string scope = scope_for(spec, who);
       HookContext hooks{who, store, scope, accounts};
       body.erase(spec.idField);
+      // Checked outside the store lock so the hook may read other records.
+      if (spec.validate) {
+        auto current = store.get(spec.name, scope, ctx.param("id"));
+        if (!current) throw ApiError(404, "记录不存在");
+        spec.validate(body, &*current, hooks);
+      }
       auto updated = store.update(spec.name, scope, ctx.param("id"), [&](json& record) {
-        if (spec.validate) spec.validate(body, &record, hooks);
         for (auto& [key, value] : body.items()) record[key] = value;
         if (spec.timestamps) record["updatedAt"] = iso_now();
         if (spec.compute) spec.compute(record, hooks);

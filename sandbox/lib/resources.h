@@ -57,7 +57,9 @@ struct Action {
 // One list endpoint of a collection. Older endpoints take their filters from a JSON body.
 struct ListRoute {
   std::string method = "GET";
-  std::string suffix;  // appended to the collection path ("" or "/list")
+  // Appended to the collection path ("" or "/list"). "{name}" segments filter like the query key
+  // `name` ("/by-warehouse/{warehouseId}").
+  std::string suffix;
   ListShape shape = ListShape::PagedRows;
   bool filtersInBody = false;
 };
@@ -82,10 +84,14 @@ struct CollectionSpec {
   std::vector<std::string> required;  // fields a create must carry (non-empty)
   bool timestamps = true;             // maintain createdAt / updatedAt
 
-  // Checks a create (`existing` null) or update body; throw ApiError to refuse.
+  // Checks a create (`existing` null) or update body; throw ApiError to refuse. Runs outside the
+  // store lock (it may read other collections).
   std::function<void(const json& body, const json* existing, const HookContext&)> validate;
   // Computes derived fields after every create, update and action (totals from lines, ...).
   std::function<void(json& record, const HookContext&)> compute;
+  // Fills answer-only fields (names of referenced records) on every record a list or item read
+  // answers. Runs outside the store lock, so it may read other collections.
+  std::function<void(json& record, const HookContext&)> present;
   // Runs after an action changed the status (e.g. to record the comment).
   std::function<void(json& record, const std::string& action, const json& body, const HookContext&)>
       onAction;

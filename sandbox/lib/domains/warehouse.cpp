@@ -1,5 +1,8 @@
 // Warehouse and inventory: warehouses, shelves, stock movements and inventory views.
+#include <initializer_list>
+#include <optional>
 #include "domains/domains.h"
+
 #include "store.h"
 
 namespace velmor::sandbox {
@@ -53,8 +56,162 @@ CollectionSpec warehouses() {
   return spec;
 }
 
+// Refuses a body field that is present but not text (clients send texts or leave them out).
+void require_texts(const json& body, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {
+      throw ApiError(400, std::string("字段 ") + key + " 必须是文本");
+    }
+  }
+}
+
+void require_number(const json& body, const char* key) {
+  if (body.contains(key) && !body[key].is_null() && !body[key].is_number()) {
+    throw ApiError(400, std::string("字段 ") + key + " 必须是数字");
+  }
+}
+
+// The body's text, else the stored one (an update leaves out what it does not change).
+std::string text_or(const json& body, const json* existing, const char* key) {
+  if (body.contains(key) && body[key].is_string()) return body[key].get<std::string>();
+  return existing ? existing->value(key, "") : "";
+}
+
+// A create needs the referenced warehouse; an update may move the record to another one.
+void require_warehouse(const json& body, const json* existing, const HookContext& ctx) {
+  if (!body.contains("warehouseId")) return;
+  if (!body["warehouseId"].is_string()) throw ApiError(400, "字段 warehouseId 必须是文本");
+  const std::string id = body["warehouseId"].get<std::string>();
+  if (existing && existing->value("warehouseId", "") == id) return;
+  if (!ctx.store.get("warehouses", ctx.scope, id)) throw ApiError(400, "仓库不存在：" + id);
+}
+
+// Answers carry the warehouse's current name (stored rows keep only the id).
+void present_warehouse_name(json& record, const HookContext& ctx) {
+  const std::string id = record.value("warehouseId", "");
+  if (id.empty()) return;
+  if (auto warehouse = ctx.store.get("warehouses", ctx.scope, id)) {
+    record["warehouseName"] = warehouse->value("name", "");
+  }
+}
+
+// Ship-from, ship-to and return addresses of the warehouses.
+CollectionSpec addresses() {
+  CollectionSpec spec;
+  spec.name = "warehouse-addresses";
+  spec.path = "/vezade/warehouse/addresses";
+  spec.idPrefix = "wa-";
+  spec.shape = ListShape::Array;
+  spec.filters = {{"warehouseId", {}, Match::Exact}, {"addressKind", {}, Match::Exact}};
+  spec.required = {"warehouseId"};
+  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+    require_texts(body, {"addressKind", "contactName", "contactPhone", "countryCode", "province",
+                         "city", "district", "addressLine", "postalCode"});
+    require_warehouse(body, existing, ctx);
+  };
+  spec.compute = [](json& record, const HookContext&) {
+    record.erase("warehouseName");
+    if (!record.contains("addressKind")) record["addressKind"] = "ship_from";
+    if (!record.contains("isDefault")) record["isDefault"] = false;
+  };
+  spec.present = present_warehouse_name;
+  return spec;
+}
+
+// The lookup list of warehouse types; a type's code is fixed once created.
+CollectionSpec types() {
+  CollectionSpec spec;
+  spec.name = "warehouse-types";
+  spec.path = "/vezade/warehouse/types";
+  spec.idPrefix = "wt-";
+  spec.lists = {{"GET", "/list", ListShape::Array, false}};
+  spec.required = {"typeCode", "typeName"};
+  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+    require_texts(body, {"typeCode", "typeName", "description"});
+    require_number(body, "sortOrder");
+    const std::string code = text_or(body, existing, "typeCode");
+    if (existing) {
+      if (body.contains("typeCode") && !body["typeCode"].is_string()) {
+        throw ApiError(400, "类型编码创建后不可修改");
+      }
+      if (existing->value("typeCode", "") != code) throw ApiError(400, "类型编码创建后不可修改");
+      return;
+    }
+    bool taken = false;
+    ctx.store.scan("warehouse-types", ctx.scope, [&](const json& doc) {
+      taken = doc.value("typeCode", "") == code;
+      return !taken;
+    });
+    if (taken) throw ApiError(409, "类型编码已存在：" + code);
+  };
+  spec.compute = [](json& record, const HookContext&) {
+    if (!record.contains("sortOrder")) record["sortOrder"] = 0;
+    if (!record.contains("isActive")) record["isActive"] = true;
+  };
+  return spec;
+}
+
+// Storage locations of a warehouse. Shelf codes are unique within their warehouse.
+CollectionSpec shelves() {
+  CollectionSpec spec;
+  spec.name = "shelves";
+  spec.path = "/vezade/warehouse/shelves";
+  spec.idPrefix = "sh-";
+  spec.lists = {{"POST", "/list", ListShape::Array, true},
+                {"GET", "/by-warehouse/{warehouseId}", ListShape::Array, false}};
+  spec.filters = {{"warehouseId", {}, Match::Exact},
+                  {"search", {"shelfCode", "shelfName", "zone"}, Match::Contains}};
+  spec.required = {"warehouseId", "shelfCode"};
+  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+    require_texts(body, {"shelfCode", "shelfName", "shelfKind", "zone", "remark"});
+    require_number(body, "capacity");
+    require_warehouse(body, existing, ctx);
+    const std::string warehouse = text_or(body, existing, "warehouseId");
+    const std::string code = text_or(body, existing, "shelfCode");
+    const std::string self = existing ? existing->value("id", "") : "";
+    bool taken = false;
+    ctx.store.scan("shelves", ctx.scope, [&](const json& doc) {
+      taken = doc.value("id", "") != self && doc.value("warehouseId", "") == warehouse &&
+              doc.value("shelfCode", "") == code;
+      return !taken;
+    });
+    if (taken) throw ApiError(409, "库位编码已存在：" + code);
+  };
+  spec.compute = [](json& record, const HookContext&) {
+    record.erase("warehouseName");
+    if (!record.contains("shelfKind")) record["shelfKind"] = "storage";
+    if (!record.contains("isActive")) record["isActive"] = true;
+  };
+  spec.present = present_warehouse_name;
+  return spec;
+}
+
+// What lies on which shelf; read-only here (stock moves through warehouse documents).
+CollectionSpec shelf_inventory() {
+  CollectionSpec spec;
+  spec.name = "shelf-inventory";
+  spec.path = "/vezade/warehouse/shelf-inventory";
+  spec.idPrefix = "si-";
+  spec.lists = {{"POST", "/list", ListShape::Array, true}};
+  spec.filters = {{"warehouseId", {}, Match::Exact},
+                  {"shelfId", {}, Match::Exact},
+                  {"skuId", {}, Match::Exact},
+                  {"search", {"sku", "skuName"}, Match::Contains}};
+  spec.canCreate = spec.canUpdate = spec.canDelete = false;
+  spec.present = [](json& record, const HookContext& ctx) {
+    present_warehouse_name(record, ctx);
+    const std::string shelf = record.value("shelfId", "");
+    if (auto found = shelf.empty() ? std::nullopt : ctx.store.get("shelves", ctx.scope, shelf)) {
+      record["shelfCode"] = found->value("shelfCode", "");
+    }
+  };
+  return spec;
+}
+
 }  // namespace
 
-std::vector<CollectionSpec> warehouse_collections() { return {warehouses()}; }
+std::vector<CollectionSpec> warehouse_collections() {
+  return {warehouses(), addresses(), types(), shelves(), shelf_inventory()};
+}
 
 }  // namespace velmor::sandbox

@@ -1,0 +1,219 @@
+// The warehouse master-data pages in Chromium against the sandbox: create, edit and delete a
+// warehouse, an address, a type and a shelf; a failed save keeps the dialog and its input; the shelf
+// picker of the shelf inventory follows the warehouse picker. One browser and one sign-in for the file.
+import assert from 'node:assert/strict';
+import { after, before, describe, it } from 'node:test';
+import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
+import { startSandbox } from '../lib/sandbox.mjs';
+
+const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+
+describe('warehouse pages in a browser', () => {
+  let server;
+  let browser;
+  let page;
+  let errors;
+
+  before(async () => {
+    server = await startSandbox();
+    browser = await launchBrowser();
+    page = await browser.newPage();
+    errors = collectPageErrors(page);
+    await page.goto(`${server.baseUrl}/login`);
+    await page.locator('#login-company').fill(DEMO.company);
+    await page.keyboard.press('Enter');
+    await page.locator('#login-username').fill(DEMO.username);
+    await page.locator('#login-password').fill(DEMO.password);
+    await page.getByRole('button', { name: '登录', exact: true }).click();
+    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+  });
+
+  after(async () => {
+    await browser?.close();
+    await server?.stop();
+  });
+
+  /** The visible tab's page (every open tab stays mounted). */
+  const panel = () => page.locator('[role="tabpanel"]:visible');
+
+  const openPage = async (route, title) => {
+    await page.getByTestId('rail-search').click();
+    await page.getByRole('combobox', { name: '搜索页面' }).fill(route);
+    await page.keyboard.press('Enter');
+    await panel().getByRole('heading', { name: title }).waitFor({ timeout: 15_000 });
+  };
+
+  const row = (text) => panel().locator('.ant-table-tbody tr.ant-table-row', { hasText: text });
+  const rowCount = () => panel().locator('.ant-table-tbody tr.ant-table-row').count();
+  const dialog = () => page.locator('.ant-modal:visible');
+  const toast = (text) => page.locator('[aria-live="polite"] > [data-kind]', { hasText: text }).first();
+
+  /** Opens a kit select and picks the option with `label`. */
+  const choose = async (select, label) => {
+    await select.click();
+    await page
+      .locator('.ant-select-dropdown:not(.ant-select-dropdown-hidden) .ant-select-item-option', { hasText: label })
+      .first()
+      .click();
+  };
+
+  // The primary footer button ("创建" / "保存"); its name carries the spinner's label while it fades out.
+  const save = async () => dialog().locator('.ant-modal-footer .ant-btn-primary').click();
+
+  const removeRow = async (text, title) => {
+    await row(text).getByRole('button', { name: '删除' }).click();
+    const question = page.getByRole('dialog').filter({ hasText: title });
+    await question.getByRole('button', { name: /删\s*除/ }).click();
+    await toast('已删除').waitFor();
+    await row(text).waitFor({ state: 'detached' });
+  };
+
+  it('creates, edits, defaults and deletes a warehouse; a 500 on save keeps the dialog', async () => {
+    await openPage('/warehouse/list', '仓库管理');
+    await row('深圳龙华自营仓').waitFor();
+
+    await panel().getByRole('button', { name: /新建仓库/ }).click();
+    assert.equal(await dialog().getByLabel('国家代码').inputValue(), 'CN');
+    await dialog().getByLabel('仓库编码').fill(' HZ01 ');
+    await dialog().getByLabel('仓库名称 *').fill('杭州萧山测试仓');
+    await dialog().getByLabel('城市').fill('杭州市');
+    await save();
+    await toast('创建成功').waitFor();
+    await row('杭州萧山测试仓').waitFor();
+    assert.match(await row('杭州萧山测试仓').innerText(), /HZ01[\s\S]*本地仓[\s\S]*CN \/ 杭州市/);
+
+    // The service fails once: the dialog stays with what was typed.
+    await server.admin.injectFault({ method: 'PATCH', path: '/api/v1/vezade/warehouse/*', status: 500, body: '仓库服务繁忙' });
+    await row('杭州萧山测试仓').getByRole('button', { name: '编辑' }).click();
+    await dialog().getByLabel('联系人', { exact: true }).fill('周杰');
+    await save();
+    await toast('保存失败: 500 仓库服务繁忙').waitFor();
+    assert.equal(await dialog().getByLabel('联系人', { exact: true }).inputValue(), '周杰');
+    await save();
+    await toast('更新成功').waitFor();
+    await dialog().waitFor({ state: 'hidden' });
+    await row('周杰').waitFor();
+
+    await row('杭州萧山测试仓').getByRole('button', { name: '设为默认' }).click();
+    await toast('已设为默认仓库').waitFor();
+    await row('杭州萧山测试仓').getByRole('button', { name: '设为默认' }).and(page.locator('[disabled]')).waitFor();
+    assert.equal(await row('深圳龙华自营仓').getByRole('button', { name: '设为默认' }).isDisabled(), false);
+
+    await removeRow('杭州萧山测试仓', '删除仓库?');
+
+    // The kind select waits for "Search".
+    const shown = await rowCount();
+    await choose(panel().locator('.ant-select', { hasText: '仓库类型' }), '海外仓');
+    assert.equal(await rowCount(), shown);
+    await panel().getByRole('button', { name: /^搜\s*索$/ }).click();
+    await row('深圳龙华自营仓').waitFor({ state: 'detached' });
+    assert.equal(await rowCount(), 1);
+  });
+
+  it('creates, edits and deletes an address of the filtered warehouse', async () => {
+    await openPage('/warehouse/addresses', '仓库地址');
+    await row('洛杉矶海外仓').first().waitFor();
+    await choose(panel().locator('.ant-select', { hasText: '选择仓库' }), '义乌国际商贸城中转仓');
+    await row('洛杉矶海外仓').first().waitFor({ state: 'detached' });
+    assert.equal(await rowCount(), 2);
+
+    await panel().getByRole('button', { name: /新建地址/ }).click();
+    // The filter's warehouse is preselected.
+    await dialog().locator('.ant-select', { hasText: '义乌国际商贸城中转仓' }).waitFor();
+    await dialog().getByLabel('联系人', { exact: true }).fill('何晴');
+    await dialog().getByLabel('详细地址').fill('稠城街道测试路 8 号');
+    await save();
+    await toast('创建成功').waitFor();
+    await row('何晴').waitFor();
+    assert.match(await row('何晴').innerText(), /发货地址[\s\S]*CN 稠城街道测试路 8 号/);
+
+    await row('何晴').getByRole('button', { name: '编辑' }).click();
+    await dialog().getByLabel('邮编').fill('322001');
+    await save();
+    await toast('更新成功').waitFor();
+    await row('322001').waitFor();
+
+    await removeRow('何晴', '删除仓库地址?');
+  });
+
+  it('creates, edits and deletes a warehouse type; its code is fixed after creation', async () => {
+    await openPage('/warehouse/types', '仓库类型');
+    await row('OVERSEAS').waitFor();
+    await panel().getByRole('button', { name: /新建类型/ }).click();
+    await dialog().getByLabel('类型名称 *').fill('保税仓');
+    await save();
+    await toast('编码和名称为必填项').waitFor();
+    await dialog().getByLabel('类型编码 *').fill('BONDED');
+    await dialog().getByLabel('排序').fill('');
+    await save();
+    await toast('创建成功').waitFor();
+    await row('BONDED').waitFor();
+
+    await row('BONDED').getByRole('button', { name: '编辑' }).click();
+    assert.equal(await dialog().getByLabel('类型编码 *').isDisabled(), true);
+    await dialog().getByLabel('类型名称 *').fill('综合保税仓');
+    await dialog().getByLabel('排序').fill('9');
+    await save();
+    await toast('更新成功').waitFor();
+    assert.match(await row('BONDED').innerText(), /综合保税仓[\s\S]*9/);
+
+    await removeRow('BONDED', '删除仓库类型?');
+  });
+
+  it('creates, edits and deletes a shelf; a failed create keeps the dialog', async () => {
+    await openPage('/shelves', '库位管理');
+    await row('A-01-01').waitFor();
+    await panel().getByRole('button', { name: /新建库位/ }).click();
+    await dialog().getByLabel('库位编码 *').fill('E2E-01');
+    await save();
+    await toast('请选择仓库').waitFor();
+    await choose(dialog().locator('.ant-select', { hasText: '选择仓库' }), '洛杉矶海外仓');
+    await dialog().getByLabel('容量').fill('120');
+
+    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/warehouse/shelves', status: 500, body: '库位服务繁忙' });
+    await save();
+    await toast('保存失败: 500 库位服务繁忙').waitFor();
+    assert.equal(await dialog().getByLabel('库位编码 *').inputValue(), 'E2E-01');
+    await save();
+    await toast('创建成功').waitFor();
+    assert.match(await row('E2E-01').innerText(), /洛杉矶海外仓[\s\S]*存储位[\s\S]*120/);
+
+    await row('E2E-01').getByRole('button', { name: '编辑' }).click();
+    await dialog().getByLabel('区域').fill('C 区');
+    await save();
+    await toast('更新成功').waitFor();
+    await row('C 区').waitFor();
+
+    await removeRow('E2E-01', '删除库位?');
+  });
+
+  it('shelf inventory: the shelf picker follows the warehouse picker', async () => {
+    await openPage('/shelves/inventory', '库位库存');
+    await row('VZ-YOGA-MAT').first().waitFor();
+    const shelfPicker = panel().locator('.ant-select').nth(1);
+    assert.match(await shelfPicker.getAttribute('class'), /ant-select-disabled/);
+
+    await choose(panel().locator('.ant-select').first(), '深圳龙华自营仓');
+    await row('VZ-YOGA-MAT').first().waitFor({ state: 'detached' });
+    assert.doesNotMatch(await shelfPicker.getAttribute('class'), /ant-select-disabled/);
+    await choose(shelfPicker, 'P-01');
+    await panel().locator('.ant-table-tbody tr.ant-table-row').nth(2).waitFor({ state: 'detached' });
+    assert.equal(await rowCount(), 2);
+
+    // Another warehouse clears the shelf.
+    await choose(panel().locator('.ant-select').first(), '洛杉矶海外仓');
+    await row('B-01-02').waitFor();
+    assert.equal(await rowCount(), 2);
+    assert.match(await shelfPicker.innerText(), /搜索库位/);
+
+    await panel().getByPlaceholder('搜索 SKU / 名称').fill('瑜伽');
+    await panel().getByRole('button', { name: /^查\s*询$/ }).click();
+    await row('B-01-01').waitFor({ state: 'detached' });
+    assert.equal(await rowCount(), 1);
+    // The injected 500 answers are the only console errors expected.
+    assert.deepEqual(
+      errors.filter((e) => !/status of 500/.test(e)),
+      [],
+    );
+  });
+});
