@@ -161,3 +161,26 @@ describe('SSO ticket exchange', () => {
     expect(f.http.count('POST /auth/sso/exchange')).toBe(1);
   });
 });
+
+describe('SSO results from the desktop host', () => {
+  it('opens a result the host queued before the interface started, and one it announces later', async () => {
+    const f = runtimeFixture({ inHost: true });
+    const queued = ['ok=0&reason=left&email=a%40b.test'];
+    const invoke = f.host.invoke.bind(f.host);
+    f.host.invoke = async (command, args) =>
+      command === 'take_pending_sso_results'
+        ? queued.splice(0)
+        : command === 'take_pending_launcher_handoffs'
+          ? []
+          : invoke(command, args);
+    renderWithProviders(<SessionRoot runtime={f.runtime} initialPath="/login" />);
+    await flush();
+    await flush();
+    expect(screen.getByRole('alert').textContent).toBe(errorTextOf('left').text);
+    expect(screen.getByTestId('sso-email').textContent).toBe('a@b.test');
+
+    await act(async () => f.host.emit('sso-result', 'ok=0&reason=no_company'));
+    await flush();
+    expect(screen.getByRole('alert').textContent).toBe(errorTextOf('no_company').text);
+  });
+});

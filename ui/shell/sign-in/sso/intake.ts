@@ -1,5 +1,5 @@
 import { HOST_COMMANDS, HOST_EVENTS } from '../../host/commands';
-import { errorText } from '../host-queue';
+import { errorText, isUnknownCommandText } from '../host-queue';
 import type { HostPort, KeyValueStore } from '../ports';
 import { parseSsoResult } from './result-query';
 import type { RouteChannel } from './route-channel';
@@ -18,14 +18,9 @@ export interface IntakeDeps {
   log?: (...args: unknown[]) => void;
 }
 
-/** The text an event carries, whether the bridge hands it over as is or wrapped as { payload }. */
+/** The text an event carries; anything but a string counts as empty. */
 function payloadText(payload: unknown): string {
-  if (typeof payload === 'string') return payload;
-  if (payload && typeof payload === 'object' && 'payload' in payload) {
-    const inner = (payload as { payload: unknown }).payload;
-    return typeof inner === 'string' ? inner : '';
-  }
-  return '';
+  return typeof payload === 'string' ? payload : '';
 }
 
 /**
@@ -47,7 +42,8 @@ export function startSsoIntake(deps: IntakeDeps): () => void {
       const answer = await host.invoke(command);
       return Array.isArray(answer) ? answer.filter((v): v is string => typeof v === 'string') : [];
     } catch (error) {
-      deps.log?.(`${command} failed:`, errorText(error));
+      // A host without link queues simply has nothing to hand over.
+      if (!isUnknownCommandText(errorText(error))) deps.log?.(`${command} failed:`, errorText(error));
       return [];
     }
   };
