@@ -103,10 +103,16 @@ export default function QuoteLookupPage() {
       <Card size="small" style={{ marginBottom: 12 }}>
         <Row gutter={12} align="bottom">
           <Col span={8}>
-            <ProductPicker required value={skuId || null} onChange={(id) => setSkuId(id ?? '')} />
+            <ProductPicker
+              id="quote-sku"
+              required
+              value={skuId || null}
+              onChange={(id) => setSkuId(id ?? '')}
+            />
           </Col>
           <Col span={6}>
             <SupplierPicker
+              id="quote-supplier"
               label={t('quote.supplier', 'Supplier (empty = default)')}
               value={supplierId || null}
               onChange={(id) => setSupplierId(id ?? '')}

@@ -180,6 +180,7 @@ export default function PurchaseOrderEditorPage() {
         <Row gutter={12}>
           <Col span={8}>
             <SupplierPicker
+              id="po-supplier"
               required
               disabled={headerLocked}
               value={header.supplierId || null}
@@ -275,6 +276,7 @@ export default function PurchaseOrderEditorPage() {
                   <span data-testid="line-sku">{row.skuLabel}</span>
                 ) : (
                   <ProductPicker
+                    id={`po-sku-${row.key}`}
                     label={false}
                     disabled={!editable}
                     value={row.skuId || null}
