@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "assets/embedded_ui.h"
+#include "deeplink/classify.h"
+#include "deeplink/intake.h"
 #include "host/app_commands.h"
 #include "host/asset_server.h"
 #include "host/bridge.h"
@@ -17,15 +20,19 @@
 #include "host/event_hub.h"
 #include "host/host_state.h"
 #include "host/identity.h"
+#include "host/intake_sink.h"
 #include "host/origins.h"
 #include "host/page_policy.h"
+#include "host/session_commands.h"
 #include "host/worker.h"
+#include "instance/single_instance.h"
 #include "platform/app.h"
 #include "platform/big_stack_thread.h"
 #include "platform/opener.h"
 #include "platform/scheme.h"
 #include "platform/web_view.h"
 #include "platform/window.h"
+#include "watcher.h"
 
 namespace velmor::host {
 
@@ -47,6 +54,17 @@ void log_line(const std::string& message) {
 bool env_set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// Links of the registered scheme, whatever the case of the scheme name.
+bool is_app_link(std::string_view uri) {
+  const std::string_view scheme = deeplink::kRegisteredScheme;
+  if (uri.size() <= scheme.size() || uri[scheme.size()] != ':') return false;
+  for (std::size_t i = 0; i < scheme.size(); ++i) {
+    const char c = uri[i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) return false;
+  }
+  return true;
 }
 
 // Everything fixed before the first window exists.
@@ -101,9 +119,14 @@ class LoopExecutor : public Executor {
 // The main window and its web view, created once: at setup, or on the automation driver's request.
 class MainWindow {
  public:
+  // `on_app_link` receives navigations to the registered link scheme, which are not followed.
   MainWindow(const AppContext& context, platform::WebEngine& engine, Bridge& bridge,
-             EventHub& events)
-      : context_(context), engine_(engine), bridge_(bridge), events_(events) {}
+             EventHub& events, std::function<void(const std::string&)> on_app_link)
+      : context_(context),
+        engine_(engine),
+        bridge_(bridge),
+        events_(events),
+        on_app_link_(std::move(on_app_link)) {}
 
   ~MainWindow() { events_.set_page_sink(nullptr); }
 
@@ -113,7 +136,13 @@ class MainWindow {
     options.for_automation = for_automation;
     options.user_script = context_.host_script;
     options.user_script_pattern = std::string(kAppOrigin) + "/*";
-    options.allow_navigation = [](const std::string& uri) {
+    options.allow_navigation = [this](const std::string& uri) {
+      // A sign-in provider returning into the window: the link goes to intake like one that
+      // arrived from outside.
+      if (is_app_link(uri)) {
+        if (on_app_link_) on_app_link_(uri);
+        return false;
+      }
       return uri == "about:blank" || origin_of(uri) == kAppOrigin;
     };
     options.message_handler = kMessageHandler;
@@ -162,11 +191,16 @@ class MainWindow {
 
   WindowControl* control() { return window_.get(); }
 
+  void raise(std::string_view activation_token) {
+    if (window_) window_->raise(activation_token);
+  }
+
  private:
   const AppContext& context_;
   platform::WebEngine& engine_;
   Bridge& bridge_;
   EventHub& events_;
+  std::function<void(const std::string&)> on_app_link_;
   std::unique_ptr<platform::WebView> view_;
   std::unique_ptr<platform::Window> window_;
 };
@@ -199,18 +233,37 @@ int run_host(int argc, char** argv) {
   }
   const bool automation = started_by_automation(argc, argv);
 
-  // 2.-4. Single instance, deep-link intake and the external opener (below) register here.
-
-  // 5. Shared state.
+  // 2. Shared state (before the single-instance claim, whose handler feeds it).
   HostState state;
-
-  // 6. Commands: registering a command is what lists it for the page.
   EventHub events;
   CommandRegistry registry;
   std::unique_ptr<MainWindow> main_window;
+  HostIntakeSink intake_sink(state, events, [&main_window](std::string_view token) {
+    if (main_window) main_window->raise(token);
+  });
+  deeplink::DeepLinkIntake intake(intake_sink);
+  // The automation driver puts its own flag before the arguments it was asked to pass; intake
+  // sees the command line as a user would have typed it.
+  std::vector<std::string> arguments(argv, argv + argc);
+  if (automation) std::erase(arguments, std::string("--automation"));
+
+  // 3. Single instance: a second start hands its arguments over and ends without a window. The
+  // handler runs on the listener thread; intake only ever runs on the main thread.
+  instance::ClaimResult claim = instance::claim_single_instance(
+      {}, instance::current_process_activation(argc, argv), [&intake](instance::Activation start) {
+        platform::post_to_main(
+            [&intake, start = std::move(start)] { intake.on_second_start(start); });
+      });
+  if (claim.role == instance::ClaimResult::Role::Forwarded) return 0;
+  if (claim.role == instance::ClaimResult::Role::Failed) {
+    log_line("single instance unavailable, starting anyway: " + claim.error);
+  }
+
+  // 4. Commands: registering a command is what lists it for the page.
   register_app_commands(
       registry, {[&]() -> WindowControl* { return main_window ? main_window->control() : nullptr; },
                  &state.current_links, platform::open_with_default_handler});
+  register_session_commands(registry, state);
 
   // The toolkit's loop is created here; without a display there is no loop to enter.
   std::string loop_error;
@@ -219,7 +272,7 @@ int run_host(int argc, char** argv) {
           " application: " + loop_error);
   }
 
-  // 7. Setup.
+  // 5. Setup.
   LoopExecutor executor;
   Bridge bridge(registry, events, executor, std::string(kAppOrigin));
   platform::WebEngineOptions engine_options;
@@ -237,16 +290,30 @@ int run_host(int argc, char** argv) {
                                         std::move(answer.body), std::move(answer.headers)};
       });
 
-  main_window = std::make_unique<MainWindow>(*context, engine, bridge, events);
+  main_window =
+      std::make_unique<MainWindow>(*context, engine, bridge, events,
+                                   [&intake](const std::string& url) { intake.open_link(url); });
+
+  // Links and tickets the process was started with are queued before the page loads; the page
+  // takes them when it starts.
+  intake.start(arguments);
+  listen_for_new_urls(events, intake);
+
+  // The watcher reports on its own thread; listeners and the page hear it on the main thread.
+  session::SessionWatcher watcher(
+      [&events](const std::string& name, const nlohmann::json& payload) {
+        platform::post_to_main([&events, name, payload] { events.emit(name, payload); });
+      });
+  if (!watcher.start()) log_line("session watcher not started: no session events");
+
   if (automation) {
     // The driver asks for the window once its session starts; it loads the interface as usual.
     engine.on_automation_view_request([&] { return main_window->create(true); });
   } else {
     main_window->create(false);
   }
-  // The session watcher and the deep-link listener start here.
 
-  // 8. The event loop, until the main window closes.
+  // 6. The event loop, until the main window closes.
   platform::run_event_loop();
 
   executor.stop();

@@ -33,14 +33,25 @@ void run_event_loop() { gtk_main(); }
 void quit_event_loop() { gtk_main_quit(); }
 
 void post_to_main(std::function<void()> task) {
+  GMainContext* context = g_main_context_default();
+  if (g_main_context_is_owner(context)) {
+    task();
+    return;
+  }
+  // Not g_main_context_invoke: while the loop is not running it would take the free context and
+  // run the task right here, on the calling thread.
   auto* heap = new std::function<void()>(std::move(task));
-  g_main_context_invoke_full(
-      nullptr, G_PRIORITY_DEFAULT,
+  GSource* source = g_idle_source_new();
+  g_source_set_priority(source, G_PRIORITY_DEFAULT);
+  g_source_set_callback(
+      source,
       [](gpointer data) -> gboolean {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
       heap, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+  g_source_attach(source, context);
+  g_source_unref(source);
 }
 
 namespace {

@@ -177,4 +177,30 @@ void Window::focus() {
   if (impl_->window) gtk_window_present(impl_->window);
 }
 
+namespace {
+
+gboolean clear_urgency(GtkWidget* widget, GdkEvent*, gpointer) {
+  gtk_window_set_urgency_hint(GTK_WINDOW(widget), FALSE);
+  g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(clear_urgency), nullptr);
+  return FALSE;
+}
+
+}  // namespace
+
+void Window::raise(std::string_view activation_token) {
+  if (impl_->window == nullptr) return;
+  show();
+  unminimize();
+  if (activation_token.empty()) {
+    gtk_window_set_urgency_hint(impl_->window, TRUE);
+    // The flag has done its job once the user comes to the window.
+    g_signal_handlers_disconnect_by_func(impl_->window, reinterpret_cast<gpointer>(clear_urgency),
+                                         nullptr);
+    g_signal_connect(impl_->window, "focus-in-event", G_CALLBACK(clear_urgency), nullptr);
+  } else {
+    gtk_window_set_startup_id(impl_->window, std::string(activation_token).c_str());
+  }
+  focus();
+}
+
 }  // namespace velmor::platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/app_commands.h"
@@ -40,6 +41,10 @@ class Window : public host::WindowControl {
   void show() override;
   void unminimize() override;
   void focus() override;
+  // Show, unminimize and focus at the request of another start. With that start's activation
+  // token the desktop lets the window take focus; without one it is at least flagged for
+  // attention, since a bare raise is ignored by focus-stealing prevention.
+  void raise(std::string_view activation_token);
 
  public:
   struct Impl;  // the toolkit side; public so its callbacks can reach it
