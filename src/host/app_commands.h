@@ -6,7 +6,8 @@
 //   window_unminimize  {}               -> null
 //   window_set_focus   {}               -> null
 //   deep_link_current  {}               -> list of strings (the links the app started with)
-//   open_external      { url: string }  -> null; only http: and https: URLs are opened
+//   open_external      { url: string }  -> null; http: and https: URLs, and the launcher's
+//                                           upgrade link, are opened
 #pragma once
 
 #include <functional>

@@ -77,6 +77,9 @@ std::string choose_service_origin(const char* env_value, std::string_view built_
 }
 
 std::optional<std::string> external_url_refusal(std::string_view url) {
+  // The one non-web address the interface opens: asking the launcher to upgrade this product.
+  // Matched whole, so a page cannot reach the launcher with anything else.
+  if (url == kLauncherUpgradeUrl) return std::nullopt;
   std::string scheme = lower(url.substr(0, url.find(':')));
   bool web = (scheme == "http" || scheme == "https") && url.find(':') != std::string_view::npos &&
              url.substr(scheme.size(), 3) == "://" && url.size() > scheme.size() + 3;

@@ -19,6 +19,9 @@ std::optional<std::string> parse_service_origin(std::string_view text);
 // built-in one.
 std::string choose_service_origin(const char* env_value, std::string_view built_in);
 
+inline constexpr std::string_view kLauncherUpgradeUrl =
+    "velmor-launcher://product/vezade?action=upgrade";
+
 // Why a URL may not be opened with the desktop's default handler, or nullopt if it may.
 std::optional<std::string> external_url_refusal(std::string_view url);
 

@@ -44,13 +44,16 @@ TEST(Origins, ServiceOriginMustBeAPlainOrigin) {
             "http://127.0.0.1:8787");
 }
 
-TEST(Origins, OnlyWebLinksLeaveForTheBrowser) {
-  for (const char* url : {"https://detail.1688.com/offer/1.html", "http://example.com",
-                          "HTTPS://EXAMPLE.COM/a?b=c"}) {
+TEST(Origins, OnlyWebLinksAndTheLauncherUpgradeLeaveForTheDesktop) {
+  for (const char* url :
+       {"https://detail.1688.com/offer/1.html", "http://example.com", "HTTPS://EXAMPLE.COM/a?b=c",
+        "velmor-launcher://product/vezade?action=upgrade"}) {
     EXPECT_EQ(external_url_refusal(url), std::nullopt) << url;
   }
   for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "data:text/html,x",
-                          "velmor-launcher://product/vezade?action=upgrade", "http:example.com",
+                          "velmor-launcher://product/other?action=upgrade",
+                          "velmor-launcher://product/vezade?action=upgrade&then=x",
+                          "velmor-launcher://product/vezade?action=uninstall", "http:example.com",
                           "https://", "http://a b", "http://x\n", "", "mailto:a@b.c"}) {
     auto refusal = external_url_refusal(url);
     ASSERT_TRUE(refusal.has_value()) << url;
