@@ -44,7 +44,11 @@ export async function invokeHost<T = unknown>(
   return (await host.invoke(command, args ?? {})) as T;
 }
 
-/** Subscribes to a host event; always resolves to an unlisten function (a no-op outside the host). */
+/**
+ * Subscribes to a host event. The handler receives the event's payload exactly as the host emitted
+ * it, with no envelope around it. Always resolves to an unlisten function (a no-op outside the
+ * host).
+ */
 export async function listenHost(event: HostEvent | string, handler: HostEventHandler): Promise<Unlisten> {
   const host = hostApi();
   if (!host || typeof host.listen !== 'function') return noop;

@@ -9,7 +9,7 @@ describe('business link intake', () => {
   it.each([
     [[LINK], [LINK]],
     [JSON.stringify([LINK, 5]), [LINK]],
-    [{ event: 'deep-link://new-url', payload: [LINK] }, [LINK]],
+    [{ event: 'deep-link://new-url', payload: [LINK] }, []],
     [LINK, [LINK]],
     [null, []],
   ])('reads the payload %j', (payload, links) => expect(linksOfPayload(payload)).toEqual(links));

@@ -18,10 +18,6 @@ function windowStorage(): Storage | null {
 /** The URLs of a "deep-link://new-url" payload: a list of strings, as JSON text or as is. */
 export function linksOfPayload(payload: unknown): string[] {
   let value = payload;
-  // The host's bridge hands listeners { event, payload }.
-  if (value && typeof value === 'object' && !Array.isArray(value) && 'payload' in value) {
-    value = (value as { payload: unknown }).payload;
-  }
   if (typeof value === 'string') {
     const text = value;
     try {
