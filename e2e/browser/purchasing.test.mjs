@@ -156,9 +156,9 @@ describe('suppliers and purchase orders in a browser', () => {
     await pick('#po-supplier', '华强');
     await pick('input[id^="po-sku-"]', 'VM-1001');
     await page.getByRole('textbox', { name: '数量' }).fill('150');
-    await page.getByRole('button', { name: spaced('阶梯报价') }).click();
+    await page.locator('.ant-table-row').getByRole('button', { name: spaced('阶梯报价') }).click();
     const quote = page.getByRole('dialog').filter({ hasText: '供应商报价关系' });
-    await quote.getByRole('table', { name: '阶梯价格' }).waitFor();
+    await quote.getByText('阶梯价格', { exact: true }).waitFor();
     assert.equal(await quote.locator('#quote-qty').inputValue(), '150');
     await quote.getByRole('button', { name: spaced('查询') }).click();
     await quote.getByTestId('quote-result').waitFor();
@@ -247,6 +247,10 @@ describe('suppliers and purchase orders in a browser', () => {
     await row('PO20261201-007').getByRole('button', { name: spaced('关闭') }).click();
     await page.getByText(/close 失败: API 409 .*不允许执行此操作/).waitFor();
     assert.equal(await statusOf('PO20261201-007'), 'received');
-    assert.deepEqual(errors, []);
+    // The refused call itself is the only console line.
+    assert.deepEqual(
+      errors.filter((e) => !/status of 409 .*po-007\/close/.test(e)),
+      [],
+    );
   });
 });
