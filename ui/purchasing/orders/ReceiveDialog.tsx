@@ -97,7 +97,11 @@ export function ReceiveDialog({
           { key: 'return', label: t('receiveModal.tabReturn', 'Return') },
         ]}
       />
-      {detail.isLoading || !inputs ? (
+      {detail.isError ? (
+        <Typography.Text type="danger">
+          {t('receiveModal.loadFail', 'Load failed: {{msg}}', { msg: errorMessage(detail.error) })}
+        </Typography.Text>
+      ) : detail.isLoading || !inputs ? (
         <Spin />
       ) : lines.length === 0 ? (
         <Typography.Text type="secondary">
