@@ -123,6 +123,8 @@ describe(
 
     it("writes and reads the shared session and reports a clear made from outside", async () => {
       host = await startHost(sandbox.baseUrl);
+      await host.record("velmor-session-changed");
+      await host.record("velmor-identity-changed");
       const written = await host.invoke("write_session_credential", {
         accessToken: "at-e2e",
         refreshToken: "rt-e2e",
@@ -158,6 +160,10 @@ describe(
       assert.equal(mistyped.ok, false);
       assert.match(mistyped.error, /invalid args `expiresAt`/);
 
+      // The watcher reports this process's own write too, with the new identity.
+      await eventually(async () => (await host.heard("velmor-identity-changed")).length > 0, {
+        what: '"velmor-identity-changed" after the write',
+      });
       await host.record("velmor-session-changed");
       const cleared = await run(sessionCli, ["clear"], host.env);
       assert.equal(cleared.code, 0, cleared.stderr);
@@ -166,7 +172,8 @@ describe(
         { what: '"velmor-session-changed" after the outside clear' },
       );
       assert.ok(heard);
-      assert.deepEqual(await host.heard("velmor-session-changed"), [null]);
+      // The interface reacts to the change itself and may cause another one; all carry null.
+      for (const payload of await host.heard("velmor-session-changed")) assert.equal(payload, null);
       assert.deepEqual(await host.invoke("save_cli_config", {}), {
         ok: false,
         error: "Command save_cli_config not found",
