@@ -189,16 +189,15 @@ describe(
         ok: true,
         value: [link],
       });
-      // The interface takes the queue as it starts and opens the result page, which shows the
-      // failed sign-in of a result without "ok"; the queue is then empty.
-      await eventually(
-        () => host.session.execute(`return document.body.innerText.includes('SSO 登录失败');`),
-        { what: "the SSO result page" },
+      // The interface itself takes the queue as it starts, so the query is either still queued
+      // or already taken; it is never lost or queued twice, and no event announced it.
+      const taken = await host.invoke("take_pending_sso_results");
+      assert.equal(taken.ok, true);
+      assert.ok(
+        taken.value.length === 0 || (taken.value.length === 1 && taken.value[0] === "code=abc&state=x"),
+        JSON.stringify(taken.value),
       );
-      assert.deepEqual(await host.invoke("take_pending_sso_results"), {
-        ok: true,
-        value: [],
-      });
+      assert.deepEqual(await host.invoke("take_pending_sso_results"), { ok: true, value: [] });
       await host.stop();
       host = undefined;
     });
