@@ -29,8 +29,8 @@ function installBridge(serviceOrigin) {
     },
     emit() {},
   };
-  // The host hands listeners { event, payload }.
-  window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h({ event, payload }));
+  // The host hands listeners the bare payload.
+  window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h(payload));
 }
 
 describe('navigation shell in a browser', () => {
