@@ -60,9 +60,15 @@ describe('dashboard in a browser', () => {
     assert.equal(await tileValue(page, 'alibabaFba.fbaInStock'), count(answer.kpi.alibabaFba.fbaInStock));
     assert.equal(await page.getByTestId('sync-tile-alibaba').getByText(`${answer.sync.alibaba.credentialCount} 个授权账号`).count(), 1);
     // The three charts are drawn (the seeded trends are not all zero).
-    await page.locator('[data-testid="trend-chart"] canvas').first().waitFor({ timeout: 20_000 });
-    assert.equal(await page.locator('[data-testid="trend-chart"] canvas').count(), 3);
+    // (ECharts loads with the page and draws each chart once it has a size, so wait for all three.)
+    const drawn = await page
+      .waitForFunction(() => document.querySelectorAll('[data-testid="trend-chart"] canvas').length === 3, undefined, {
+        timeout: 20_000,
+      })
+      .then(() => true)
+      .catch(() => false);
     assert.equal(await page.getByText('暂无数据').count(), 0);
+    assert.ok(drawn, 'three trend charts drawn');
 
     await page.getByTestId('kpi-tile-purchase.pendingApproval').click();
     await page.waitForFunction(() => document.querySelectorAll('[role="tab"]').length === 2);

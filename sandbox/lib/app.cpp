@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -105,12 +106,15 @@ void App::reset() {
     sso_overrides_.clear();
   }
   tokenTtl = options.tokenTtlSeconds;
-  apply_seed(store, [this](const std::string& name) {
-    for (const auto& spec : collections) {
-      if (spec.name == name) return spec.idField;
-    }
-    return std::string("id");
-  });
+  apply_seed(
+      store,
+      [this](const std::string& name) {
+        for (const auto& spec : collections) {
+          if (spec.name == name) return SeedShape{spec.idField, spec.timestamps};
+        }
+        return SeedShape{};
+      },
+      std::time(nullptr));
 }
 
 int App::bind() {

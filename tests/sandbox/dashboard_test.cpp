@@ -96,6 +96,11 @@ TEST_F(DashboardHttp, OverviewIsGuardedAndPerEnterprise) {
     EXPECT_TRUE(own.body["kpi"][section].is_object()) << section;
   }
   EXPECT_EQ(own.body["trends"]["purchaseAmount"].size(), 30u);
+  // Seeded orders are dated relative to the start, so the trend has points whatever the date.
+  double seeded = 0;
+  for (const auto& point : own.body["trends"]["purchaseAmount"])
+    seeded += point["value"].get<double>();
+  EXPECT_GT(seeded, 0);
   EXPECT_EQ(own.body["sync"]["alibaba"]["credentialCount"], 2);
 
   json north = sb.login("north", "admin");
