@@ -132,7 +132,7 @@ describe('local products page in a browser', () => {
     await page.getByRole('button', { name: '登录', exact: true }).click();
     await page.getByRole('tablist').waitFor({ timeout: 20_000 });
     await page.keyboard.press('Control+k');
-    await page.getByRole('combobox').fill('/material/local-products');
+    await page.getByRole('combobox', { name: '搜索页面' }).fill('/material/local-products');
     await page.keyboard.press('Enter');
     await page.getByRole('heading', { name: '本地产品' }).waitFor({ timeout: 20_000 });
     await row('VM-1001').waitFor({ timeout: 10_000 });

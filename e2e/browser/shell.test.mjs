@@ -63,6 +63,17 @@ describe('navigation shell in a browser', () => {
   };
 
   const tabTitles = (page) => page.getByRole('tab').allTextContents();
+  const selectedTab = (page) => page.getByRole('tab', { selected: true }).textContent();
+
+  /** Waits (up to 10 s) for the strip to read `expected`, then asserts it: tabs open asynchronously. */
+  const expectTabs = async (page, expected, selected) => {
+    const matches = async () =>
+      JSON.stringify(await tabTitles(page)) === JSON.stringify(expected) &&
+      (selected === undefined || (await selectedTab(page).catch(() => null)) === selected);
+    for (let i = 0; i < 100 && !(await matches()); i++) await page.waitForTimeout(100);
+    assert.deepEqual(await tabTitles(page), expected);
+    if (selected !== undefined) assert.equal(await selectedTab(page), selected);
+  };
 
   before(async () => {
     server = await startServer();
@@ -79,30 +90,28 @@ describe('navigation shell in a browser', () => {
 
   it('opens pages from the rail and the finder, and closes tabs', async () => {
     const { page, errors } = await openSignedIn();
-    assert.deepEqual(await tabTitles(page), ['工作台']);
+    await expectTabs(page, ['工作台']);
 
     await page.locator('[data-group="products"]').hover();
     await page.getByRole('menu', { name: '产品' }).waitFor();
     await page.getByRole('menuitem', { name: '供应商', exact: true }).click();
-    assert.deepEqual(await tabTitles(page), ['工作台', '供应商']);
+    await expectTabs(page, ['工作台', '供应商']);
     assert.deepEqual(await page.getByTestId('breadcrumbs').innerText().then((t) => t.split(/\s*\/\s*/)), ['产品', '供应商']);
 
     // The finder searches both languages: an English label finds the Chinese page.
     await page.keyboard.press('Control+k');
-    await page.getByRole('combobox').fill('Stock Counts');
+    await page.getByRole('combobox', { name: '搜索页面' }).fill('Stock Counts');
     await page.keyboard.press('Enter');
-    assert.deepEqual(await tabTitles(page), ['工作台', '供应商', '盘点']);
+    await expectTabs(page, ['工作台', '供应商', '盘点']);
     await page.getByTestId('rail-search').click();
-    await page.getByRole('combobox').fill('/suppliers');
+    await page.getByRole('combobox', { name: '搜索页面' }).fill('/suppliers');
     await page.keyboard.press('Enter');
-    assert.deepEqual(await tabTitles(page), ['工作台', '供应商', '盘点']);
-    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), '供应商');
+    await expectTabs(page, ['工作台', '供应商', '盘点'], '供应商');
 
     await page.getByRole('button', { name: '关闭 供应商' }).click();
-    assert.deepEqual(await tabTitles(page), ['工作台', '盘点']);
-    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), '盘点');
+    await expectTabs(page, ['工作台', '盘点'], '盘点');
     await page.getByTestId('rail-logo').click();
-    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), '工作台');
+    await expectTabs(page, ['工作台', '盘点'], '工作台');
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -187,8 +196,7 @@ describe('navigation shell in a browser', () => {
 
     await signIn(page);
     await page.getByTestId('business-page').waitFor({ timeout: 10_000 });
-    assert.deepEqual(await tabTitles(page), ['工作台', 'business']);
-    assert.equal(await page.getByRole('tab', { selected: true }).textContent(), 'business');
+    await expectTabs(page, ['工作台', 'business'], 'business');
     const params = await page.getByTestId('business-params').innerText();
     assert.match(params, /店铺\s+shop-1/);
     assert.match(params, /SKU\s+SKU-1/);
