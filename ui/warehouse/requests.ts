@@ -32,6 +32,18 @@ export const warehouseRequests = {
   shelfDelete: { method: 'DELETE', path: '/vezade/warehouse/shelves/{id}' },
 
   shelfInventoryList: { method: 'POST', path: '/vezade/warehouse/shelf-inventory/list' },
+
+  // Stock movements: warehouse orders of every kind, their workflow, workbooks and stock by SKU.
+  orderList: { method: 'POST', path: '/vezade/warehouse/orders/list' },
+  orderCreate: { method: 'POST', path: '/vezade/warehouse/orders' },
+  orderTransition: { method: 'POST', path: '/vezade/warehouse/orders/{id}/transition' },
+  orderComplete: { method: 'POST', path: '/vezade/warehouse/orders/{id}/complete' },
+  orderCancel: { method: 'POST', path: '/vezade/warehouse/orders/{id}/cancel' },
+  orderExamine: { method: 'POST', path: '/vezade/warehouse/orders/{id}/examine' },
+  orderExport: { method: 'POST', path: '/vezade/warehouse/orders/export' },
+  orderTemplate: { method: 'GET', path: '/vezade/warehouse/orders/excel-template' },
+  orderUpload: { method: 'POST', path: '/vezade/warehouse/orders/upload-excel' },
+  stockBySku: { method: 'GET', path: '/vezade/warehouse/inventory/by-sku/{skuId}' },
 } as const satisfies Record<string, Operation>;
 
 export type WarehouseOperation = keyof typeof warehouseRequests;
