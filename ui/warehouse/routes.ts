@@ -7,4 +7,9 @@ export const warehouseRoutes: PageRoute[] = [
   { path: '/warehouse/types', page: () => import('./types/WarehouseTypesPage') },
   { path: '/shelves', page: () => import('./shelves/ShelvesPage') },
   { path: '/shelves/inventory', page: () => import('./shelves/ShelfInventoryPage') },
+  { path: '/warehouse/inbound', page: () => import('./movements/MovementsPage') },
+  { path: '/warehouse/outbound', page: () => import('./movements/MovementsPage') },
+  { path: '/warehouse/transfer', page: () => import('./movements/MovementsPage') },
+  { path: '/warehouse/dispatch', page: () => import('./movements/MovementsPage') },
+  { path: '/warehouse/exchange', page: () => import('./movements/MovementsPage') },
 ];
