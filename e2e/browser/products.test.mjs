@@ -159,6 +159,8 @@ describe('local products page in a browser', () => {
     await dialog.waitFor({ state: 'detached' });
 
     await searchSku(created);
+    // The new product already heads the unfiltered list, so wait for the search's answer itself.
+    await page.getByText('共 1 条').waitFor();
     await row(created).waitFor();
     assert.equal(await table().getByRole('row').count(), 1);
     assert.match(await row(created).innerText(), /端到端测试水杯/);

@@ -184,6 +184,35 @@ export class Session {
     }
   }
 
+  /** The first element matching a CSS selector, waiting up to `timeoutMs` for it to appear. */
+  async find(css, { timeoutMs = 20_000 } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    for (;;) {
+      try {
+        const found = await this.command("POST", "/element", {
+          using: "css selector",
+          value: css,
+        });
+        return Object.values(found)[0];
+      } catch (error) {
+        if (Date.now() > deadline)
+          throw new Error(`no element ${css}: ${error.message}`);
+      }
+      await sleep(100);
+    }
+  }
+
+  /** Types `text` into the element matching `css`, as a user would (key events, not a value poke). */
+  async type(css, text) {
+    const element = await this.find(css);
+    await this.command("POST", `/element/${element}/value`, { text });
+  }
+
+  async click(css) {
+    const element = await this.find(css);
+    await this.command("POST", `/element/${element}/click`, {});
+  }
+
   async delete() {
     await request(
       this.base,

@@ -88,6 +88,7 @@ App::App(Options opts)
   add_supplier_routes(*this);
   add_purchasing_routes(*this);
   add_dashboard_routes(*this);
+  add_inventory_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -98,5 +98,7 @@ void add_purchasing_routes(App& app);
 void set_release_train(App& app, const std::string& channel, const json& train);
 // The declared domain collections (sandbox/lib/collections.cpp).
 std::vector<CollectionSpec> declared_collections();
+// Inventory views, the ledger operations and the Amazon inventory snapshots (lib/domains/).
+void add_inventory_routes(App& app);
 
 }  // namespace velmor::sandbox

@@ -70,6 +70,7 @@ std::vector<CollectionSpec> declared_collections() {
         warehouse_collections, shipping_collections, dashboard_collections}) {
     for (auto& spec : domain()) all.push_back(std::move(spec));
   }
+  for (auto& spec : inventory_collections()) all.push_back(std::move(spec));
   return all;
 }
 

@@ -14,5 +14,6 @@ std::vector<CollectionSpec> sourcing_collections();
 std::vector<CollectionSpec> warehouse_collections();
 std::vector<CollectionSpec> shipping_collections();
 std::vector<CollectionSpec> dashboard_collections();
+std::vector<CollectionSpec> inventory_collections();
 
 }  // namespace velmor::sandbox

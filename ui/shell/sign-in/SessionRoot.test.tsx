@@ -1,3 +1,4 @@
+import { useQuery } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../test/i18n';
@@ -54,6 +55,34 @@ describe('route gate', () => {
     expect(screen.getByText('请稍候…')).toBeTruthy();
     await flush();
     expect(screen.getByTestId('display-name').textContent).toBe('demo · admin');
+  });
+});
+
+describe('user change', () => {
+  it('rebuilds with an empty server-state cache, so nothing cached for the previous user shows', async () => {
+    const fixture = runtimeFixture({ inHost: false });
+    fixture.session.storeLocal(tokenSet('u1', '42'), 'demo · admin');
+    fixture.http.on('GET /platform/products/vezade/access', granted);
+    function WhoAmI() {
+      // Never stale: only a new cache makes it ask again.
+      const who = useQuery({
+        queryKey: ['who'],
+        queryFn: async () => fixture.session.currentUserKey(),
+        staleTime: Infinity,
+      });
+      return <p data-testid="who">{who.data}</p>;
+    }
+    renderWithProviders(
+      <SessionRoot runtime={fixture.runtime} shell={<WhoAmI />} initialPath="/dashboard" />,
+    );
+    await flush();
+    await flush();
+    expect(screen.getByTestId('who').textContent).toBe('u1:42');
+
+    await act(async () => fixture.session.storeLocal(tokenSet('u2', '42'), 'demo · buyer'));
+    await flush();
+    await flush();
+    expect(screen.getByTestId('who').textContent).toBe('u2:42');
   });
 });
 

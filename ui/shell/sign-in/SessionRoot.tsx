@@ -1,5 +1,7 @@
-import { Fragment, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { QueryClientProvider } from '@tanstack/react-query';
 import { createMemoryRouter, Navigate, RouterProvider } from 'react-router';
+import { createQueryClient } from '../api';
 import { GateButton, GateScreen } from './GateScreen';
 import { SessionContext, useAuthText, useSession, useSessionRuntime } from './context';
 import { LoginPage } from './login/LoginPage';
@@ -23,10 +25,17 @@ function Waiting() {
   return <GateScreen text={text('gate.wait', '请稍候…')} />;
 }
 
+/** One user's view with a server-state cache of its own, so nothing cached for another user shows. */
+function UserScope({ children }: { children: ReactNode }) {
+  const [client] = useState(createQueryClient);
+  useEffect(() => () => client.clear(), [client]);
+  return <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+}
+
 /** A signed-in view, rebuilt from scratch whenever the user key changes. */
 function SignedIn({ children }: { children: ReactNode }) {
   const session = useSession();
-  return <Fragment key={session.currentUserKey()}>{children}</Fragment>;
+  return <UserScope key={session.currentUserKey()}>{children}</UserScope>;
 }
 
 function LoginRoute() {
