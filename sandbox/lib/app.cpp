@@ -87,6 +87,7 @@ App::App(Options opts)
   add_product_routes(*this);
   add_supplier_routes(*this);
   add_purchasing_routes(*this);
+  add_warehouse_order_routes(*this);
   add_dashboard_routes(*this);
   add_inventory_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {

@@ -94,6 +94,8 @@ void add_admin_routes(App& app);
 // Endpoints of the supplier and purchasing domains that fit no collection (lib/domains/).
 void add_supplier_routes(App& app);
 void add_purchasing_routes(App& app);
+// Warehouse order completion (moves stock), stock by SKU and the order workbooks.
+void add_warehouse_order_routes(App& app);
 // Replaces what GET /platform/release-train/current answers for a channel.
 void set_release_train(App& app, const std::string& channel, const json& train);
 // The declared domain collections (sandbox/lib/collections.cpp).

@@ -65,9 +65,9 @@ CollectionSpec shares() {
 
 std::vector<CollectionSpec> declared_collections() {
   std::vector<CollectionSpec> all = {shares()};
-  for (auto domain :
-       {products_collections, suppliers_collections, purchasing_collections, sourcing_collections,
-        warehouse_collections, shipping_collections, dashboard_collections}) {
+  for (auto domain : {products_collections, suppliers_collections, purchasing_collections,
+                      sourcing_collections, warehouse_collections, warehouse_order_collections,
+                      shipping_collections, dashboard_collections}) {
     for (auto& spec : domain()) all.push_back(std::move(spec));
   }
   for (auto& spec : inventory_collections()) all.push_back(std::move(spec));

@@ -12,6 +12,7 @@ std::vector<CollectionSpec> suppliers_collections();
 std::vector<CollectionSpec> purchasing_collections();
 std::vector<CollectionSpec> sourcing_collections();
 std::vector<CollectionSpec> warehouse_collections();
+std::vector<CollectionSpec> warehouse_order_collections();
 std::vector<CollectionSpec> shipping_collections();
 std::vector<CollectionSpec> dashboard_collections();
 std::vector<CollectionSpec> inventory_collections();
