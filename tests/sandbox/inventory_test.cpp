@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "domains/inventory_ledger.h"
+#include "sandbox_process.h"
 #include "store.h"
 
 namespace velmor::sandbox::testing {
@@ -163,6 +164,230 @@ TEST_F(LedgerTest, AlertsFollowTheReorderPoint) {
             "out_of_stock");
   apply_ledger_changes(store, "1001", {change("wh-a", "inbound", {{"quantity", 6}})});
   EXPECT_FALSE(store.get("inventory_alerts", "1001", "alert-wh-a|m-1"));
+}
+
+// ---- over HTTP ----
+
+const std::string kApi = "/api/v1/vezade";
+
+class InventoryRoutes : public ::testing::Test {
+ protected:
+  SandboxProcess sb;
+  httplib::Headers h = SandboxProcess::auth(sb.login());
+
+  SandboxProcess::Reply call(const std::string& method, const std::string& path,
+                             const json& body = nullptr) const {
+    if (body.is_null()) return sb.call(method, kApi + path, "", h);
+    return sb.call_json(method, kApi + path, body, h);
+  }
+  json detail_row(const std::string& warehouse, const std::string& sku) const {
+    auto r = call("GET", "/inventory/detail?warehouseId=" + warehouse + "&pageSize=500");
+    for (const auto& row : r.body["data"]) {
+      if (row["skuId"] == sku) return row;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(InventoryRoutes, DetailPagesFiltersAndValuesTheLedger) {
+  auto first = call("GET", "/inventory/detail?page=1&pageSize=50");
+  ASSERT_EQ(first.status, 200) << first.text;
+  const std::size_t total = first.body["total"].get<std::size_t>();
+  EXPECT_GT(total, 50u);
+  EXPECT_EQ(first.body["data"].size(), 50u);
+  auto second = call("GET", "/inventory/detail?page=2&pageSize=50");
+  EXPECT_EQ(second.body["data"].size(), total - 50);
+
+  auto found = call("GET", "/inventory/detail?keyword=vm-1001");
+  ASSERT_GE(found.body["data"].size(), 1u);
+  for (const auto& row : found.body["data"]) EXPECT_EQ(row["skuCode"], "VM-1001");
+
+  json row = detail_row("wh-sz01", "m-001");
+  ASSERT_TRUE(row.is_object());
+  EXPECT_EQ(row["onHand"].get<double>(),
+            row["quantity"].get<double>() + row["pendingQc"].get<double>() +
+                row["reservedQuantity"].get<double>() + row["defective"].get<double>());
+  EXPECT_NEAR(row["inWarehouseCost"].get<double>(),
+              row["onHand"].get<double>() * row["unitCost"].get<double>(), 0.01);
+
+  // Another enterprise sees none of it.
+  auto other = sb.call("GET", kApi + "/inventory/detail", "",
+                       SandboxProcess::auth(sb.login("north", "admin")));
+  ASSERT_EQ(other.status, 200);
+  EXPECT_EQ(other.body["total"], 0);
+}
+
+TEST_F(InventoryRoutes, OperationsMoveTheLedgerAndWriteRecords) {
+  const json before = detail_row("wh-sz01", "m-001");
+  const double available = before["quantity"].get<double>();
+  const double pending = before["pendingQc"].get<double>();
+  json base{{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}};
+  auto with = [&](json extra) {
+    json body = base;
+    body.update(extra);
+    return body;
+  };
+  ASSERT_EQ(call("POST", "/inventory/receive", with({{"quantity", 7}, {"toQc", true}})).status,
+            200);
+  auto qc = call("POST", "/inventory/qc", with({{"quantity", 3}, {"result", "pass"}}));
+  ASSERT_EQ(qc.status, 200) << qc.text;
+  json after = detail_row("wh-sz01", "m-001");
+  EXPECT_EQ(after["pendingQc"].get<double>(), pending + 7 - 3);
+  EXPECT_EQ(after["quantity"].get<double>(), available + 3);
+
+  ASSERT_EQ(call("POST", "/inventory/adjust", with({{"targetQuantity", 0}})).status, 200);
+  EXPECT_EQ(detail_row("wh-sz01", "m-001")["quantity"], 0);
+  ASSERT_EQ(call("POST", "/inventory/cost", with({{"unitCost", 12.5}})).status, 200);
+  EXPECT_EQ(detail_row("wh-sz01", "m-001")["unitCost"], 12.5);
+
+  auto recs = call("POST", "/warehouse/inventory-records/list",
+                   {{"page", 1}, {"pageSize", 20}, {"warehouseId", "wh-sz01"}, {"skuId", "m-001"}});
+  ASSERT_EQ(recs.status, 200) << recs.text;
+  ASSERT_GE(recs.body["rows"].size(), 3u);
+  const json& adjust = recs.body["rows"][0];  // newest first
+  EXPECT_EQ(adjust["changeType"], "adjust");
+  EXPECT_EQ(adjust["afterQty"], 0);
+  EXPECT_EQ(adjust["changeQty"].get<double>(), -(available + 3));
+  EXPECT_EQ(adjust["operatorName"], "王敏");
+
+  // Today's movement shows in the daily snapshots, closing at today's stock.
+  auto today = adjust["createdAt"].get<std::string>().substr(0, 10);
+  auto days =
+      call("POST", "/warehouse/inventory-records/day-list",
+           {{"fromDate", today}, {"toDate", today}, {"pageSize", 200}, {"warehouseId", "wh-sz01"}});
+  ASSERT_EQ(days.status, 200) << days.text;
+  bool seen = false;
+  for (const auto& snap : days.body) {
+    if (snap["skuId"] != "m-001") continue;
+    seen = true;
+    EXPECT_EQ(snap["closingQty"], detail_row("wh-sz01", "m-001")["onHand"]);
+    EXPECT_EQ(snap["openingQty"].get<double>() + snap["inQty"].get<double>() -
+                  snap["outQty"].get<double>(),
+              snap["closingQty"].get<double>());
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(InventoryRoutes, OperationsRefuseBadInputAndShortStockWithoutChange) {
+  const json before = detail_row("wh-sz01", "m-001");
+  struct Case {
+    const char* path;
+    json body;
+    const char* message;  // part of the answer's message
+  };
+  const std::vector<Case> cases = {
+      {"/inventory/receive", {{"skuId", "m-001"}, {"quantity", 1}}, "请选择仓库和 SKU"},
+      {"/inventory/receive", {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}}, "数量"},
+      {"/inventory/receive",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"quantity", 0}},
+       "数量"},
+      {"/inventory/receive",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"quantity", 1.5}},
+       "数量"},
+      {"/inventory/receive",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"quantity", "3"}},
+       "数量"},
+      {"/inventory/adjust", {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}}, "目标可用数"},
+      {"/inventory/adjust",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"targetQuantity", -1}},
+       "目标可用数"},
+      {"/inventory/qc",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"quantity", 1}, {"result", "maybe"}},
+       "质检结果"},
+      {"/inventory/transfer-out",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"quantity", 1000000}},
+       "可用库存不足"},
+      {"/inventory/transfer-in",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"quantity", 1}},
+       "调拨在途库存不足"},
+      {"/inventory/receive",
+       {{"warehouseId", "wh-none"}, {"skuId", "m-001"}, {"quantity", 1}},
+       "仓库不存在"},
+      {"/inventory/cost",
+       {{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"unitCost", -1}},
+       "unitCost"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.body.dump());
+    auto r = call("POST", c.path, c.body);
+    EXPECT_EQ(r.status, 400);
+    EXPECT_NE(r.body.value("message", "").find(c.message), std::string::npos) << r.text;
+  }
+  EXPECT_EQ(detail_row("wh-sz01", "m-001"), before);
+}
+
+TEST_F(InventoryRoutes, DerivedViewsAgreeWithTheLedger) {
+  auto dash = call("GET", "/inventory/replenish-dashboard");
+  ASSERT_EQ(dash.status, 200);
+  const json& summary = dash.body["summary"];
+  EXPECT_EQ(summary["total"].get<int>(),
+            summary["outOfStock"].get<int>() + summary["lowStock"].get<int>());
+  EXPECT_EQ(dash.body["data"].size(), summary["total"].get<std::size_t>());
+  for (const auto& row : dash.body["data"]) {
+    EXPECT_LE(row["available"].get<double>(), row["reorderPoint"].get<double>());
+    EXPECT_EQ(row["gap"].get<double>(),
+              row["reorderPoint"].get<double>() - row["available"].get<double>());
+  }
+  auto alerts = call("GET", "/inventory/alerts");
+  ASSERT_EQ(alerts.status, 200);
+  EXPECT_EQ(alerts.body["data"].size(), summary["total"].get<std::size_t>());
+
+  // The dashboard counts the same alerts.
+  auto overview = call("GET", "/overview");
+  ASSERT_EQ(overview.status, 200);
+  EXPECT_EQ(overview.body["kpi"]["inventory"]["alerts"]["outOfStock"], summary["outOfStock"]);
+  EXPECT_EQ(overview.body["kpi"]["inventory"]["alerts"]["lowStock"], summary["lowStock"]);
+
+  auto age = call("GET", "/inventory/stock-age?warehouseId=wh-sz01");
+  ASSERT_EQ(age.status, 200);
+  ASSERT_FALSE(age.body["data"].empty());
+  for (const auto& row : age.body["data"]) {
+    EXPECT_EQ(row["warehouseId"], "wh-sz01");
+    if (!row["ageDays"].is_null()) {
+      EXPECT_GE(row["ageDays"].get<int>(), 0);
+    }
+  }
+  auto cmp = call("GET", "/inventory/compare");
+  ASSERT_EQ(cmp.status, 200);
+  double local = 0;
+  for (const auto& row : cmp.body["rows"]) local += row["localOnHand"].get<double>();
+  EXPECT_EQ(cmp.body["summary"]["localOnHand"].get<double>(), local);
+  EXPECT_GT(cmp.body["summary"]["fbaFulfillable"].get<double>(), 0);
+  EXPECT_EQ(cmp.body["summary"]["thirdpartyWarehouseCount"],
+            cmp.body["thirdpartyWarehouses"].size());
+  EXPECT_EQ(call("GET", "/inventory/restock").status, 200);
+
+  // Bad day-list ranges are refused.
+  for (const json& body :
+       {json{{"fromDate", "2026-12-10"}, {"toDate", "2026-12-01"}},
+        json{{"fromDate", "2026-13-01"}, {"toDate", "2026-12-01"}}, json::object()}) {
+    EXPECT_EQ(call("POST", "/warehouse/inventory-records/day-list", body).status, 400)
+        << body.dump();
+  }
+}
+
+TEST_F(InventoryRoutes, AmazonSnapshotsByShop) {
+  auto all = call("GET", "/inventory/amazon-snapshots");
+  ASSERT_EQ(all.status, 200) << all.text;
+  for (const char* key : {"message", "updatedAt", "items", "truncated", "snapshotCount",
+                          "ambiguousPools", "status"}) {
+    EXPECT_TRUE(all.body.contains(key)) << key;
+  }
+  EXPECT_EQ(all.body["status"], "ok");
+  EXPECT_EQ(all.body["snapshotCount"], all.body["items"].size());
+  EXPECT_FALSE(all.body["truncated"]);
+
+  auto us = call("GET", "/inventory/amazon-snapshots?shopId=shop-us-01");
+  ASSERT_EQ(us.status, 200);
+  ASSERT_FALSE(us.body["items"].empty());
+  for (const auto& item : us.body["items"]) EXPECT_EQ(item["shopId"], "shop-us-01");
+  EXPECT_EQ(us.body["ambiguousPools"], 0);
+  EXPECT_GT(call("GET", "/inventory/amazon-snapshots?shopId=shop-eu-01").body["ambiguousPools"], 0);
+
+  auto unknown = call("GET", "/inventory/amazon-snapshots?shopId=shop-of-someone-else");
+  EXPECT_EQ(unknown.status, 403);
+  EXPECT_FALSE(unknown.body.value("message", "").empty());
+  EXPECT_EQ(sb.call("GET", kApi + "/inventory/amazon-snapshots").status, 401);
 }
 
 }  // namespace
