@@ -44,6 +44,17 @@ export const warehouseRequests = {
   orderTemplate: { method: 'GET', path: '/vezade/warehouse/orders/excel-template' },
   orderUpload: { method: 'POST', path: '/vezade/warehouse/orders/upload-excel' },
   stockBySku: { method: 'GET', path: '/vezade/warehouse/inventory/by-sku/{skuId}' },
+
+  // Inventory views: the ledger, its derived reports, the seven operations and the records.
+  inventoryDetail: { method: 'GET', path: '/vezade/inventory/detail' },
+  inventoryStockAge: { method: 'GET', path: '/vezade/inventory/stock-age' },
+  inventoryReplenish: { method: 'GET', path: '/vezade/inventory/replenish-dashboard' },
+  inventoryOperation: { method: 'POST', path: '/vezade/inventory/{operation}' },
+  inventoryCompare: { method: 'GET', path: '/vezade/inventory/compare' },
+  inventoryRecordList: { method: 'POST', path: '/vezade/warehouse/inventory-records/list' },
+  inventoryDayList: { method: 'POST', path: '/vezade/warehouse/inventory-records/day-list' },
+  inventoryAlerts: { method: 'GET', path: '/vezade/inventory/alerts' },
+  inventoryRestock: { method: 'GET', path: '/vezade/inventory/restock' },
 } as const satisfies Record<string, Operation>;
 
 export type WarehouseOperation = keyof typeof warehouseRequests;

@@ -12,4 +12,13 @@ export const warehouseRoutes: PageRoute[] = [
   { path: '/warehouse/transfer', page: () => import('./movements/MovementsPage') },
   { path: '/warehouse/dispatch', page: () => import('./movements/MovementsPage') },
   { path: '/warehouse/exchange', page: () => import('./movements/MovementsPage') },
+  { path: '/inventory/current', page: () => import('./inventory/CurrentInventoryPage') },
+  { path: '/inventory/age', page: () => import('./inventory/StockAgePage') },
+  { path: '/inventory/replenish-dashboard', page: () => import('./inventory/ReplenishDashboardPage') },
+  { path: '/inventory/ops', page: () => import('./inventory/InventoryOpsPage') },
+  { path: '/inventory/compare', page: () => import('./inventory/ComparePage') },
+  { path: '/inventory/daily', page: () => import('./inventory/DailyInventoryPage') },
+  { path: '/inventory/record', page: () => import('./inventory/InventoryRecordPage') },
+  { path: '/inventory/alerts', page: () => import('./inventory/AlertsPage') },
+  { path: '/inventory/restock', page: () => import('./inventory/RestockPage') },
 ];

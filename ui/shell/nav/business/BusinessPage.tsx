@@ -1,9 +1,16 @@
-import { Alert, Button, Segmented, theme } from 'antd';
-import { useState } from 'react';
+import { Alert, Button, Segmented, Spin, theme } from 'antd';
+import { lazy, Suspense, useState } from 'react';
 import { useLocation } from 'react-router';
 import { AmazonSnapshot, useSnapshot } from './AmazonSnapshot';
 import { BUSINESS_PARAMS, targetFromQuery, type BusinessTarget } from './link';
 import { BUSINESS_TEXTS as T, PARAM_LABELS } from './texts';
+
+// The warehouse's current-inventory view, loaded with the tab that shows it.
+const CurrentInventoryView = lazy(() =>
+  import('../../../warehouse/inventory/CurrentInventoryView').then((m) => ({
+    default: m.CurrentInventoryView,
+  })),
+);
 
 function InventorySource({ params }: { params: BusinessTarget['params'] }) {
   const [tab, setTab] = useState<'snapshot' | 'warehouse'>('snapshot');
@@ -27,8 +34,12 @@ function InventorySource({ params }: { params: BusinessTarget['params'] }) {
       {tab === 'snapshot' ? (
         <AmazonSnapshot params={params} query={query} />
       ) : (
-        // The current-inventory view joins here once its page exists.
-        <p style={{ color: token.colorWarning, margin: 0 }}>{T.warehouseWarning}</p>
+        <div data-testid="business-warehouse-inventory">
+          <p style={{ color: token.colorWarning, margin: 0 }}>{T.warehouseWarning}</p>
+          <Suspense fallback={<Spin />}>
+            <CurrentInventoryView />
+          </Suspense>
+        </div>
       )}
     </div>
   );

@@ -1,0 +1,169 @@
+// Multi-source comparison: local warehouses, FBA and outside warehouses, one row per SKU.
+import { Card, Flex, Statistic, Tag, Typography } from 'antd';
+import type { TableColumn } from '../../shell/blocks';
+import { warehouseRequest } from '../requests';
+import { bold, qty } from './cells';
+import { ReportScreen, useReport } from './report';
+import { orZero } from './rules';
+
+export interface CompareRow {
+  skuCode?: string;
+  sellerSku?: string;
+  skuName?: string;
+  asin?: string;
+  fnsku?: string;
+  localAvailable?: number;
+  localTransferInTransit?: number;
+  localInbound?: number;
+  localPendingQc?: number;
+  localDefective?: number;
+  localOnHand?: number;
+  fbaFulfillable?: number;
+  fbaReserved?: number;
+  fbaUnfulfillable?: number;
+  fbaInbound?: number;
+}
+
+interface CompareSummary {
+  localOnHand?: number;
+  localAvailable?: number;
+  localInTransit?: number;
+  fbaFulfillable?: number;
+  fbaInbound?: number;
+  thirdpartyWarehouseCount?: number;
+}
+
+interface SourceWarehouse {
+  id?: string;
+  name?: string;
+  code?: string;
+  country?: string;
+  localWarehouseName?: string;
+}
+
+interface CompareAnswer {
+  summary: CompareSummary;
+  rows: CompareRow[];
+  sources: SourceWarehouse[];
+}
+
+function readCompare(answer: unknown): CompareAnswer {
+  const a = (answer ?? {}) as { summary?: unknown; rows?: unknown; thirdpartyWarehouses?: unknown };
+  return {
+    summary: a.summary && typeof a.summary === 'object' ? (a.summary as CompareSummary) : {},
+    rows: Array.isArray(a.rows) ? (a.rows as CompareRow[]) : [],
+    sources: Array.isArray(a.thirdpartyWarehouses) ? (a.thirdpartyWarehouses as SourceWarehouse[]) : [],
+  };
+}
+
+const PRIMARY = '#1677ff';
+
+/** A quantity in a chip of `color` when above 0, else plain. */
+const chipAbove = (v: unknown, color: string) => (orZero(v) > 0 ? <Tag color={color}>{qty(v)}</Tag> : qty(v));
+
+const COLUMNS: TableColumn<CompareRow>[] = [
+  { key: 'skuCode', label: 'SKU', render: (r) => r.skuCode || r.sellerSku || '—' },
+  { key: 'skuName', label: '产品名', render: (r) => r.skuName || '—' },
+  { key: 'asin', label: 'ASIN', render: (r) => r.asin || '—' },
+  { key: 'fnsku', label: 'FNSKU', render: (r) => r.fnsku || '—' },
+  { key: 'localAvailable', label: '本地可用', align: 'right', render: (r) => bold(qty(r.localAvailable)) },
+  {
+    key: 'localInTransit',
+    label: '本地在途',
+    align: 'right',
+    render: (r) => qty(orZero(r.localTransferInTransit) + orZero(r.localInbound)),
+  },
+  {
+    key: 'localPendingQc',
+    label: '待检',
+    align: 'right',
+    render: (r) => chipAbove(r.localPendingQc, 'warning'),
+  },
+  {
+    key: 'localDefective',
+    label: '次品',
+    align: 'right',
+    render: (r) => chipAbove(r.localDefective, 'error'),
+  },
+  { key: 'localOnHand', label: '库存总数', align: 'right', render: (r) => bold(qty(r.localOnHand)) },
+  {
+    key: 'fbaFulfillable',
+    label: 'FBA 可售',
+    align: 'right',
+    render: (r) => <strong style={{ color: PRIMARY }}>{qty(r.fbaFulfillable)}</strong>,
+  },
+  { key: 'fbaReserved', label: 'FBA 预留', align: 'right', render: (r) => qty(r.fbaReserved) },
+  {
+    key: 'fbaUnfulfillable',
+    label: 'FBA 不可售',
+    align: 'right',
+    render: (r) => chipAbove(r.fbaUnfulfillable, 'warning'),
+  },
+  { key: 'fbaInbound', label: 'FBA 在途', align: 'right', render: (r) => qty(r.fbaInbound) },
+];
+
+function Sources({ sources }: { sources: SourceWarehouse[] }) {
+  return (
+    <Card size="small" title={`三方 / 海外仓来源(${sources.length})`} style={{ marginTop: 16 }}>
+      {sources.length === 0 ? (
+        <Typography.Text type="secondary">
+          未配置三方/海外仓。可在「第三方仓集成」中授权并同步。
+        </Typography.Text>
+      ) : (
+        <Flex vertical gap={8}>
+          {sources.map((s, i) => (
+            <Flex key={s.id ?? i} wrap gap={16}>
+              <strong>{s.name || s.code}</strong>
+              <span>代码: {s.code || '—'}</span>
+              <span>国家: {s.country || '—'}</span>
+              {s.localWarehouseName && <span>绑定本地仓: {s.localWarehouseName}</span>}
+            </Flex>
+          ))}
+        </Flex>
+      )}
+    </Card>
+  );
+}
+
+export default function ComparePage() {
+  const report = useReport(
+    warehouseRequest('inventoryCompare'),
+    readCompare,
+    { summary: {}, rows: [], sources: [] },
+    '加载失败: {{status}}',
+  );
+  const { summary, rows, sources } = report.data;
+  const card = (title: string, value: number | undefined, color?: string) => (
+    <Card size="small" style={{ minWidth: 150 }}>
+      <Statistic title={title} value={orZero(value)} styles={{ content: color ? { color } : undefined }} />
+    </Card>
+  );
+  return (
+    <ReportScreen<CompareRow>
+      title="多源库存对比"
+      description="全渠道库存总览:本地仓 × FBA × 三方/海外仓,同一 SKU 一行对齐,库存缺口一目了然。"
+      refreshText="刷新"
+      onRefresh={report.reload}
+      summary={
+        <Flex wrap gap={12}>
+          {card('本地库存总数', summary.localOnHand)}
+          {card('本地可用', summary.localAvailable, '#389e0d')}
+          {card('本地在途(调拨+采购)', summary.localInTransit)}
+          {card('FBA 可售', summary.fbaFulfillable, PRIMARY)}
+          {card('FBA 在途', summary.fbaInbound)}
+          <Card size="small" style={{ minWidth: 150 }}>
+            <Typography.Text type="secondary">三方/海外仓</Typography.Text>
+            <div>{orZero(summary.thirdpartyWarehouseCount)}</div>
+          </Card>
+        </Flex>
+      }
+      loading={report.loading}
+      error={report.error}
+      rows={rows}
+      columns={COLUMNS}
+      rowKey={(r) => r.skuCode || r.sellerSku || JSON.stringify(r)}
+      empty="暂无库存数据。"
+      footer={<Sources sources={sources} />}
+    />
+  );
+}

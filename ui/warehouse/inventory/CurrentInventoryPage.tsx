@@ -1,0 +1,5 @@
+import { CurrentInventoryView } from './CurrentInventoryView';
+
+export default function CurrentInventoryPage() {
+  return <CurrentInventoryView />;
+}

@@ -1,0 +1,176 @@
+// Current inventory: the ledger per warehouse and SKU, 50 rows a page, with page sums and threshold
+// marks. Also shown inside the business page.
+import { useState } from 'react';
+import { Button, Input, Pagination, Typography } from 'antd';
+import type { TableColumn } from '../../shell/blocks';
+import { warehouseRequest } from '../requests';
+import { ReorderCell, SafetyCell, WarehouseFilter, bold, money, qty, warehouseCell } from './cells';
+import { ReportScreen, useReport } from './report';
+import { sumOf } from './rules';
+
+export interface LedgerRow {
+  id?: string;
+  warehouseId?: string;
+  warehouseName?: string;
+  skuId?: string;
+  skuCode?: string;
+  skuName?: string;
+  sellerSku?: string;
+  planned?: number;
+  inboundQuantity?: number;
+  transferInTransit?: number;
+  pendingQc?: number;
+  reservedQuantity?: number;
+  quantity?: number;
+  defective?: number;
+  onHand?: number;
+  safetyStock?: number | null;
+  reorderPoint?: number | null;
+  purchaseUnitCost?: number;
+  unitFee?: number;
+  landedCost?: number;
+  unitCost?: number;
+  inTransitCost?: number;
+  inWarehouseCost?: number;
+  totalCost?: number;
+}
+
+const PAGE_SIZE = 50;
+
+interface DetailAnswer {
+  rows: LedgerRow[];
+  total: number;
+}
+
+function readDetail(answer: unknown): DetailAnswer {
+  const a = (answer ?? {}) as { data?: unknown; total?: unknown };
+  const rows = Array.isArray(a.data) ? (a.data as LedgerRow[]) : [];
+  return { rows, total: typeof a.total === 'number' ? a.total : rows.length };
+}
+
+const num = (key: keyof LedgerRow, label: string, render = qty): TableColumn<LedgerRow> => ({
+  key,
+  label,
+  align: 'right',
+  render: (r) => render(r[key]),
+});
+
+const COLUMNS: TableColumn<LedgerRow>[] = [
+  { key: 'warehouseName', label: '仓库', render: warehouseCell },
+  { key: 'skuCode', label: 'SKU', render: (r) => r.skuCode || (r.skuId ?? '').slice(0, 8) || '—' },
+  { key: 'skuName', label: '名称', render: (r) => r.skuName || r.sellerSku || '—' },
+  num('planned', '计划数'),
+  num('inboundQuantity', '在途'),
+  num('transferInTransit', '调拨在途'),
+  num('pendingQc', '待检'),
+  num('reservedQuantity', '占用'),
+  { key: 'quantity', label: '可用', align: 'right', render: (r) => bold(qty(r.quantity)) },
+  num('defective', '次品'),
+  { key: 'onHand', label: '库存总数', align: 'right', render: (r) => bold(qty(r.onHand)) },
+  {
+    key: 'safetyStock',
+    label: '安全库存',
+    align: 'right',
+    render: (r) => <SafetyCell available={r.quantity} safetyStock={r.safetyStock} />,
+  },
+  {
+    key: 'reorderPoint',
+    label: '补货点',
+    align: 'right',
+    render: (r) => <ReorderCell available={r.quantity} reorderPoint={r.reorderPoint} />,
+  },
+  num('purchaseUnitCost', '采购单价', money),
+  num('unitFee', '单位费用', money),
+  num('landedCost', '头程', money),
+  num('unitCost', '单位成本', money),
+  num('inTransitCost', '在途货值', money),
+  num('inWarehouseCost', '在库货值', money),
+  num('totalCost', '总库存成本', money),
+];
+
+/** The current-inventory screen (a page of its own and a tab of the business page). */
+export function CurrentInventoryView() {
+  const [warehouseId, setWarehouseId] = useState('');
+  const [keyword, setKeyword] = useState('');
+  const [applied, setApplied] = useState({ warehouseId: '', keyword: '', page: 1 });
+  const report = useReport<DetailAnswer>(
+    warehouseRequest('inventoryDetail', undefined, {
+      warehouseId: applied.warehouseId,
+      keyword: applied.keyword,
+      page: applied.page,
+      pageSize: PAGE_SIZE,
+    }),
+    readDetail,
+    { rows: [], total: 0 },
+    '加载失败: {{status}}',
+  );
+  const { rows, total } = report.data;
+
+  // Querying always starts again at page 1; the same query again still reloads.
+  const query = (next: { warehouseId: string; keyword: string }) => {
+    const target = { ...next, keyword: next.keyword.trim(), page: 1 };
+    if (JSON.stringify(target) === JSON.stringify(applied)) report.reload();
+    else setApplied(target);
+  };
+
+  return (
+    <ReportScreen<LedgerRow>
+      testId="current-inventory"
+      title="当前库存"
+      description="赛狐 ∪ 领星库存明细并集:计划/在途/调拨在途/待检/占用/可用/次品/库存总数 + 采购单价/单位费用/头程/单位库存成本。"
+      refreshText="刷新"
+      onRefresh={report.reload}
+      filters={
+        <>
+          <WarehouseFilter
+            value={warehouseId}
+            onChange={(id) => {
+              setWarehouseId(id);
+              query({ warehouseId: id, keyword });
+            }}
+          />
+          <Input
+            aria-label="搜索 SKU / 名称 / 卖家SKU"
+            placeholder="搜索 SKU / 名称 / 卖家SKU"
+            value={keyword}
+            onChange={(e) => setKeyword(e.target.value)}
+            onPressEnter={() => query({ warehouseId, keyword })}
+            style={{ width: 260 }}
+          />
+          <Button type="primary" onClick={() => query({ warehouseId, keyword })}>
+            查询
+          </Button>
+        </>
+      }
+      summary={
+        <Typography.Text>
+          <span data-sum="total">共 {total} 条</span>
+          {' · '}
+          <span data-sum="available">可用合计 {qty(sumOf(rows, 'quantity'))}</span>
+          {' · '}
+          <span data-sum="onHand">库存总数 {qty(sumOf(rows, 'onHand'))}</span>
+          {' · '}
+          <span data-sum="value">库存货值 {money(sumOf(rows, 'inWarehouseCost'))}</span>
+        </Typography.Text>
+      }
+      loading={report.loading}
+      error={report.error}
+      rows={rows}
+      columns={COLUMNS}
+      rowKey={(r) => r.id ?? `${r.warehouseId}|${r.skuId}`}
+      empty="暂无库存"
+      footer={
+        total > PAGE_SIZE && (
+          <Pagination
+            style={{ marginTop: 12 }}
+            current={applied.page}
+            pageSize={PAGE_SIZE}
+            total={total}
+            showSizeChanger={false}
+            onChange={(page) => setApplied((a) => ({ ...a, page }))}
+          />
+        )
+      }
+    />
+  );
+}
