@@ -159,7 +159,7 @@ export default function InventoryOpsPage() {
           <Input id="ops-reason" value={form.reason} onChange={(e) => set({ reason: e.target.value })} />
         </FieldFrame>
         <div>
-          <Button type="primary" loading={busy} onClick={() => void submit()}>
+          <Button type="primary" disabled={busy} onClick={() => void submit()}>
             提交
           </Button>
         </div>
