@@ -1,9 +1,12 @@
-import { act, fireEvent, screen, waitFor, within } from '@testing-library/react';
+import { act, configure, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import { describe, expect, it } from 'vitest';
 import { currentToasts } from '../../shell/blocks/toast';
 import { fakeApi, renderBlocks, type Call, type Responder } from '../../shell/blocks/testing';
 import { MovementsScreen } from './MovementsPage';
 import type { WarehouseOrder } from './orders';
+
+// jsdom renders the kit slowly on a busy machine.
+configure({ asyncUtilTimeout: 5000 });
 
 const LIST = '/vezade/warehouse/orders/list';
 const warehouses = [

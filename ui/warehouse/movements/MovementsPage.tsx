@@ -119,6 +119,10 @@ export function MovementsScreen({ kind }: { kind: OrderKind }) {
   }, [load, status]);
   const reload = useCallback(() => load(status, searchRef.current), [load, status]);
 
+  const rowKeys = useMemo(() => rows.map((r) => r.id), [rows]);
+  const headerState = selectionState(selected, rowKeys);
+  const selectedCount = rowKeys.filter((k) => selected.has(k)).length;
+
   const runAction = async (order: WarehouseOrder, action: RowAction) => {
     const no = order.orderNo ?? order.id;
     if (action === 'complete') {
@@ -180,7 +184,7 @@ export function MovementsScreen({ kind }: { kind: OrderKind }) {
       kind: 'danger',
       title: text('order.confirmBatchDeleteTitle', '批量取消单据?'),
       message: text('order.confirmBatchDelete', 'Delete {{count}} selected orders?', {
-        count: selected.size,
+        count: selectedCount,
       }),
       confirmText: text('order.batchDelete', 'Batch delete'),
     });
@@ -218,7 +222,7 @@ export function MovementsScreen({ kind }: { kind: OrderKind }) {
   };
 
   const exportOrders = async () => {
-    const body = { ...filters(status, search), pageSize: 500 };
+    const body = { ...filters(applied.status, applied.search), pageSize: 500 };
     try {
       await downloadWorkbook(
         api,
@@ -230,10 +234,6 @@ export function MovementsScreen({ kind }: { kind: OrderKind }) {
       toast.error(text('order.exportFailed', 'export failed: {{status}}', { status: failureStatus(e) }));
     }
   };
-
-  const rowKeys = useMemo(() => rows.map((r) => r.id), [rows]);
-  const headerState = selectionState(selected, rowKeys);
-  const selectedCount = rowKeys.filter((k) => selected.has(k)).length;
 
   const columns: TableColumn<WarehouseOrder>[] = [
     {
