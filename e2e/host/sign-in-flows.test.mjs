@@ -66,12 +66,26 @@ describe(
 
     const signInWithPassword = async () => {
       const { session } = host;
+      await host.record("velmor-identity-changed");
       await session.waitFor(ON_LOGIN, { what: "the sign-in page" });
       await session.type("#login-company", `demo${ENTER}`);
       await session.type("#login-username", "admin");
       await session.type("#login-password", `${PASSWORD}${ENTER}`);
       await session.waitFor(SIGNED_IN, { what: "the signed-in shell" });
     };
+
+    /**
+     * Waits for the watcher's report of this window's own sign-in. The watcher polls every 2 s, so a
+     * change undone within one poll is never reported: outside changes in these tests come after it.
+     */
+    const watcherSawSignIn = () =>
+      eventually(
+        async () => (await host.heard("velmor-identity-changed")).length > 0,
+        {
+          timeoutMs: 10_000,
+          what: "the watcher's report of the sign-in",
+        },
+      );
 
     /** Waits until the shared session file belongs to `userKey` (or is gone, for null). */
     const sharedSessionOf = (userKey) =>
@@ -118,13 +132,23 @@ describe(
       host = await startHost(sandbox.baseUrl);
       await signInWithPassword();
       await sharedSessionOf(ADMIN_KEY);
+      await watcherSawSignIn();
       const cleared = await run(sessionCli, ["clear"], host.env);
       assert.equal(cleared.code, 0, cleared.stderr);
       // The watcher polls about once a second; the window follows within a few seconds.
-      await host.session.waitFor(ON_LOGIN, {
-        timeoutMs: 5_000,
-        what: "the sign-in page after the outside clear",
-      });
+      await host.session
+        .waitFor(ON_LOGIN, {
+          timeoutMs: 5_000,
+          what: "the sign-in page after the outside clear",
+        })
+        .catch(async (error) => {
+          const page = await host.session.execute(
+            `return { tokens: sessionStorage.getItem('velmor_tokens'), text: document.body.innerText.slice(0, 300) };`,
+          );
+          throw new Error(
+            `${error.message}; page: ${JSON.stringify(page)}; file: ${JSON.stringify(host.readSession())}`,
+          );
+        });
       assert.equal(await host.session.execute(PAGE_TOKENS), null);
       await stopHost();
     });
@@ -133,6 +157,7 @@ describe(
       host = await startHost(sandbox.baseUrl);
       await signInWithPassword();
       await sharedSessionOf(ADMIN_KEY);
+      await watcherSawSignIn();
       const buyer = await credentialOf("buyer");
       const written = await run(
         sessionCli,
@@ -155,14 +180,19 @@ describe(
         },
       );
       // The shell was rebuilt for the new user: its menu carries the buyer's name.
-    const menuName = `return document.querySelector('[data-testid="user-menu"]')?.getAttribute('aria-label') ?? null;`;
-    await eventually(async () => (await host.session.execute(menuName)) === "张伟", {
-      timeoutMs: 10_000,
-      what: "the user menu of the buyer",
-    }).catch(async (error) => {
-      throw new Error(`${error.message}; the menu reads ${await host.session.execute(menuName)}`);
-    });
-    await stopHost();
+      const menuName = `return document.querySelector('[data-testid="user-menu"]')?.getAttribute('aria-label') ?? null;`;
+      await eventually(
+        async () => (await host.session.execute(menuName)) === "张伟",
+        {
+          timeoutMs: 10_000,
+          what: "the user menu of the buyer",
+        },
+      ).catch(async (error) => {
+        throw new Error(
+          `${error.message}; the menu reads ${await host.session.execute(menuName)}`,
+        );
+      });
+      await stopHost();
     });
 
     it("signs in with a launcher ticket handed over by a second start", async () => {
