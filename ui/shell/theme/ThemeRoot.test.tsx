@@ -4,6 +4,7 @@ import dayjs from 'dayjs';
 import { I18nextProvider } from 'react-i18next';
 import { describe, expect, it } from 'vitest';
 import { createTestI18n } from '../../test/i18n';
+import { tints } from './palette';
 import { ThemeRoot } from './ThemeRoot';
 
 describe('ThemeRoot', () => {
@@ -27,10 +28,15 @@ describe('ThemeRoot', () => {
   it.each([
     ['light', '#386B5A'],
     ['dark', '#9ACCB8'],
-  ] as const)('uses the product colour as primary in %s mode', (mode, colour) => {
+  ] as const)('uses the product colour and its tints as primary shades in %s mode', (mode, colour) => {
     function Probe() {
       const { token } = theme.useToken();
-      return <span data-testid="primary">{token.colorPrimary}</span>;
+      return (
+        <>
+          <span data-testid="primary">{token.colorPrimary}</span>
+          <span data-testid="primary-bg">{token.colorPrimaryBg}</span>
+        </>
+      );
     }
     render(
       <I18nextProvider i18n={createTestI18n()}>
@@ -40,5 +46,7 @@ describe('ThemeRoot', () => {
       </I18nextProvider>,
     );
     expect(screen.getByTestId('primary').textContent?.toUpperCase()).toBe(colour);
+    // The lightest (light mode) or darkest (dark mode) of the ten tints backs primary surfaces.
+    expect(screen.getByTestId('primary-bg').textContent).toBe(tints(colour, mode)[0]);
   });
 });

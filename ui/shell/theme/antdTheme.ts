@@ -1,16 +1,37 @@
 import { theme, type ThemeConfig } from 'antd';
 import type { MappingAlgorithm } from 'antd/es/theme/interface';
 import { primaryColor, type ThemeMode } from './colors';
+import { vezadePalette } from './palette';
 
-// The dark algorithm shifts the seed colour; the product's bright colour is meant to show as given.
-const keepPrimary: MappingAlgorithm = (seed, map) => ({
-  ...(map ?? theme.darkAlgorithm(seed)),
-  colorPrimary: seed.colorPrimary,
-});
+/**
+ * The kit's primary shades taken from the product palette instead of the kit's own colour
+ * generator, so the dark theme keeps the bright colour as given and every primary surface
+ * (selected rows, tags, focus rings, hovers) uses the same ten tints as the rest of the product.
+ * Index 9 is the colour itself; lower indices move toward the page background.
+ */
+function vezadePrimary(mode: ThemeMode): MappingAlgorithm {
+  const base = mode === 'dark' ? theme.darkAlgorithm : theme.defaultAlgorithm;
+  return (seed, map) => {
+    const derived = map ?? base(seed);
+    const p = vezadePalette(mode).primary;
+    return {
+      ...derived,
+      colorPrimaryBg: p[0],
+      colorPrimaryBgHover: p[1],
+      colorPrimaryBorder: p[2],
+      colorPrimaryBorderHover: p[4],
+      colorPrimaryHover: p[7],
+      colorPrimary: p[9],
+      colorPrimaryTextHover: p[7],
+      colorPrimaryText: p[9],
+      colorLinkHover: p[7],
+    };
+  };
+}
 
 export function antdTheme(mode: ThemeMode): ThemeConfig {
   return {
-    algorithm: mode === 'dark' ? [theme.darkAlgorithm, keepPrimary] : theme.defaultAlgorithm,
+    algorithm: [mode === 'dark' ? theme.darkAlgorithm : theme.defaultAlgorithm, vezadePrimary(mode)],
     token: { colorPrimary: primaryColor(mode), colorLink: primaryColor(mode) },
   };
 }
