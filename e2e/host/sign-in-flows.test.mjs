@@ -262,5 +262,36 @@ describe(
       await sharedSessionOf(ADMIN_KEY);
       await stopHost();
     });
+
+    it("keeps a business link from a second start while signed out and opens it after sign-in", async () => {
+      host = await startHost(sandbox.baseUrl);
+      await host.session.waitFor(ON_LOGIN, { what: "the sign-in page" });
+      const link =
+        "velmor-supply://business?view=inventory&shopId=shop-1&sku=SKU-1";
+      const second = await run(binary, [link], host.env);
+      assert.equal(second.code, 0, second.stderr);
+      await host.session.waitFor(
+        `return sessionStorage.getItem('ops-business-destination') === '/business?view=inventory&shopId=shop-1&sku=SKU-1';`,
+        { what: "the business link kept for after sign-in" },
+      );
+      await signInWithPassword();
+      await host.session.waitFor(
+        `return !!document.querySelector('[data-testid="business-page"]');`,
+        {
+          what: "the business page in its tab",
+        },
+      );
+      const selected = await host.session.execute(
+        `return document.querySelector('[role="tab"][aria-selected="true"]')?.textContent ?? null;`,
+      );
+      assert.equal(selected, "business");
+      assert.equal(
+        await host.session.execute(
+          `return sessionStorage.getItem('ops-business-destination');`,
+        ),
+        null,
+      );
+      await stopHost();
+    });
   },
 );
