@@ -1,29 +1,24 @@
 import { fireEvent, screen, waitFor } from '@testing-library/react';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+import type { PickerProps } from '../../shell/blocks';
 import { currentToasts } from '../../shell/blocks/toast';
 import { fakeApi, renderBlocks, type Responder } from '../../shell/blocks/testing';
 import InventoryOpsPage from './InventoryOpsPage';
 
-function service(own: Responder) {
-  return fakeApi((c) => {
-    if (c.path === '/vezade/warehouse/list') return { body: [{ id: 'w1', name: 'Shenzhen' }] };
-    if (c.path.startsWith('/vezade/material/list')) return { body: { rows: [{ id: 'm1', sku: 'VM-1' }] } };
-    if (c.path.includes('/by-warehouse/')) return { body: [] };
-    return own(c);
-  });
-}
+// The pickers are the blocks' own concern (tested there); here they are plain text boxes.
+vi.mock('../../shell/blocks', async (original) => {
+  const plain = ({ id, value, onChange }: PickerProps<Record<string, unknown>>) => (
+    <input id={id} value={value ?? ''} onChange={(e) => onChange?.(e.target.value || null, null)} />
+  );
+  return {
+    ...(await original<typeof import('../../shell/blocks')>()),
+    WarehousePicker: plain,
+    ProductPicker: plain,
+    ShelfPicker: plain,
+  };
+});
 
-async function pick(input: HTMLElement, label: string) {
-  fireEvent.mouseDown(input);
-  fireEvent.change(input, { target: { value: label } });
-  await waitFor(() => {
-    const shown = [...document.querySelectorAll('.ant-select-item-option')].some((o) =>
-      o.textContent?.includes(label),
-    );
-    if (!shown || !input.getAttribute('aria-activedescendant')) throw new Error(`no option ${label}`);
-  });
-  fireEvent.keyDown(input, { key: 'Enter', code: 'Enter', keyCode: 13 });
-}
+const service = (own: Responder) => fakeApi(own);
 
 const operations = (api: ReturnType<typeof service>) =>
   api.calls.filter((c) => c.method === 'POST' && c.path.startsWith('/vezade/inventory/'));
@@ -31,16 +26,16 @@ const toastTexts = () => currentToasts().map((t) => t.text);
 const submit = () => fireEvent.click(screen.getByRole('button', { name: /提\s*交/ }));
 const input = (id: string) => document.getElementById(id) as HTMLInputElement;
 
-async function ready(api: ReturnType<typeof service>) {
+function ready(api: ReturnType<typeof service>) {
   renderBlocks(<InventoryOpsPage />, api);
-  await pick(input('ops-warehouse'), 'Shenzhen');
-  await pick(input('ops-sku'), 'VM-1');
+  fireEvent.change(input('ops-warehouse'), { target: { value: 'w1' } });
+  fireEvent.change(input('ops-sku'), { target: { value: 'm1' } });
 }
 
 describe('inventory operations page', () => {
   it('refuses empty or out-of-range numbers without sending and keeps the form', async () => {
     const api = service(() => ({ body: { ok: true } }));
-    await ready(api);
+    ready(api);
     fireEvent.change(input('ops-reason'), { target: { value: '到货' } });
     for (const typed of ['', '0', '2.5']) {
       fireEvent.change(input('ops-quantity'), { target: { value: typed } });
@@ -65,7 +60,7 @@ describe('inventory operations page', () => {
           : { body: { ok: true } }
         : undefined,
     );
-    await ready(api);
+    ready(api);
     fireEvent.click(screen.getByRole('button', { name: '调整单' }));
     fireEvent.change(input('ops-target'), { target: { value: '0' } });
     submit();
