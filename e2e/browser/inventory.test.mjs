@@ -207,6 +207,27 @@ describe('inventory screens in a browser', () => {
     assert.match(await warehouse.getByTestId('report-summary').innerText(), /共 \d+ 条/);
   });
 
+  it('every read-only inventory screen shows its derived rows', async () => {
+    const screens = [
+      ['/inventory/age', '库龄报表', '深圳龙华自营仓'],
+      ['/inventory/replenish-dashboard', '补货看板', '低库存'],
+      ['/inventory/compare', '多源库存对比', 'VM-1001'],
+      ['/inventory/record', '库存流水', '深圳龙华自营仓'],
+      ['/inventory/daily', '每日库存', 'm-0'],
+      ['/inventory/alerts', '库存预警', 'low_stock'],
+      ['/inventory/restock', '补货建议', 'VM-'],
+    ];
+    for (const [route, title, text] of screens) {
+      await openPage(route, title);
+      await rows().filter({ hasText: text }).first().waitFor({ timeout: 10_000 });
+    }
+    // The quality check of the earlier test is the newest record.
+    await openPage('/inventory/record', '库存流水');
+    const newest = await rows().first().innerText();
+    assert.match(newest, /VM-1001/);
+    assert.match(newest, /\+3/);
+  });
+
   it('left no errors in the page', () => {
     assert.deepEqual(
       errors.filter((e) => !e.includes('status of 500')),
