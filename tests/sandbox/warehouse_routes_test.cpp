@@ -140,8 +140,8 @@ TEST_F(WarehouseRoutes, ShelfInventoryFiltersAndIsReadOnly) {
       {json::object(), 11},
       {{{"warehouseId", "wh-sz01"}}, 7},
       {{{"warehouseId", "wh-sz01"}, {"shelfId", "sh-sz-p01"}}, 2},
-      {{{"skuId", "mat-0001"}}, 3},
-      {{{"search", "usb-c"}}, 2},
+      {{{"skuId", "m-001"}}, 3},
+      {{{"search", "led"}}, 2},
       {{{"search", "瑜伽"}, {"warehouseId", "wh-la01"}}, 1},
   };
   for (const auto& c : cases) {
