@@ -189,12 +189,12 @@ describe('warehouse pages in a browser', () => {
 
   it('shelf inventory: the shelf picker follows the warehouse picker', async () => {
     await openPage('/shelves/inventory', '库位库存');
-    await row('VZ-YOGA-MAT').first().waitFor();
+    await row('VK-1006').first().waitFor();
     const shelfPicker = panel().locator('.ant-select').nth(1);
     assert.match(await shelfPicker.getAttribute('class'), /ant-select-disabled/);
 
     await choose(panel().locator('.ant-select').first(), '深圳龙华自营仓');
-    await row('VZ-YOGA-MAT').first().waitFor({ state: 'detached' });
+    await row('VK-1006').first().waitFor({ state: 'detached' });
     assert.doesNotMatch(await shelfPicker.getAttribute('class'), /ant-select-disabled/);
     await choose(shelfPicker, 'P-01');
     await panel().locator('.ant-table-tbody tr.ant-table-row').nth(2).waitFor({ state: 'detached' });
