@@ -5,7 +5,6 @@
 #include <cmath>
 #include <ctime>
 #include <map>
-#include <regex>
 #include <set>
 
 #include "app.h"
@@ -288,9 +287,15 @@ json compare(const Store& store, const std::string& scope) {
   return {{"summary", summary}, {"rows", rows}, {"thirdpartyWarehouses", sources}};
 }
 
+// "YYYY-MM-DD" with a month 01-12 and a day 01-31.
 bool is_day(const std::string& value) {
-  static const std::regex pattern(R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01]))");
-  return std::regex_match(value, pattern);
+  if (value.size() != 10 || value[4] != '-' || value[7] != '-') return false;
+  for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+    if (value[i] < '0' || value[i] > '9') return false;
+  }
+  const int month = std::stoi(value.substr(5, 2));
+  const int day = std::stoi(value.substr(8, 2));
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
 // Daily snapshots for the days a SKU moved: the closing stock of a day is today's stock less every
