@@ -3,6 +3,8 @@ import { describe, expect, it } from 'vitest';
 import { currentToasts } from '../../shell/blocks/toast';
 import { fakeApi, renderBlocks, type Call, type Responder } from '../../shell/blocks/testing';
 import { MovementsScreen } from './MovementsPage';
+import { OrderImportDialog } from './OrderImportDialog';
+import { useWarehouseText } from '../common';
 import type { WarehouseOrder } from './orders';
 
 // jsdom renders the kit slowly on a busy machine.
@@ -40,17 +42,23 @@ const toastTexts = () => currentToasts().map((t) => t.text);
 const dialog = () => screen.getByRole('dialog');
 const posts = (calls: Call[], path: string) => calls.filter((c) => c.method === 'POST' && c.path === path);
 
-/** Searches a kit select for `label` and takes the first match with Enter (scoped to that select). */
+const pause = (ms: number) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
+
+/**
+ * Searches a kit select for `label` and takes the first match with Enter (scoped to that select),
+ * again until the select shows it: remote options may still be loading.
+ */
 async function pick(input: HTMLElement, label: string) {
-  fireEvent.mouseDown(input);
-  fireEvent.change(input, { target: { value: label } });
-  await waitFor(() => {
-    const shown = [...document.querySelectorAll('.ant-select-item-option')].some((o) =>
-      o.textContent?.includes(label),
-    );
-    if (!shown || !input.getAttribute('aria-activedescendant')) throw new Error(`no option ${label}`);
-  });
-  fireEvent.keyDown(input, { key: 'Enter', code: 'Enter', keyCode: 13 });
+  const select = input.closest('.ant-select') as HTMLElement;
+  for (let attempt = 0; attempt < 50; attempt += 1) {
+    fireEvent.mouseDown(input);
+    fireEvent.change(input, { target: { value: label } });
+    await pause(100);
+    fireEvent.keyDown(input, { key: 'Enter', code: 'Enter', keyCode: 13 });
+    await pause(20);
+    if (select.textContent?.includes(label)) return;
+  }
+  throw new Error(`could not pick ${label}`);
 }
 
 const lineCombos = () =>
@@ -116,13 +124,14 @@ describe('movement create dialog', () => {
     await openTransferDialog(api);
     expect(await within(dialog()).findByText('18')).toBeTruthy();
     await pick(lineCombos()[1], 'A-01');
-    expect(within(dialog()).getByText('A-01')).toBeTruthy();
+    const shelfShown = () => lineCombos()[1].closest('.ant-select')?.textContent ?? '';
+    expect(shelfShown()).toContain('A-01');
 
     await pick(document.getElementById('doc-warehouseId')!, 'Yiwu');
     // w2 holds 5, below the line's 20: shown, in the warning colour.
     const figure = await within(dialog()).findByText('5');
     expect(figure.closest('.ant-typography-danger')).not.toBeNull();
-    expect(within(dialog()).queryByText('A-01')).toBeNull();
+    expect(shelfShown()).not.toContain('A-01');
     expect(api.calls.filter((c) => c.path.includes('/by-sku/'))).toHaveLength(2);
   });
 });
@@ -158,5 +167,69 @@ describe('batch delete', () => {
       '/vezade/warehouse/orders/b/cancel',
     ]);
     await waitFor(() => expect(screen.queryByText('3 selected')).toBeNull());
+  });
+});
+
+describe('list states', () => {
+  it('offers creation when there are no orders at all, and clearing the filters when a filter hides them', async () => {
+    const api = service(() => undefined);
+    renderBlocks(<MovementsScreen kind="in" />, api);
+    expect(await screen.findByText('还没有Inbound Order')).toBeTruthy();
+    expect(screen.getAllByRole('button', { name: /New Inbound Order/ })).toHaveLength(2);
+
+    fireEvent.mouseDown(screen.getByRole('combobox', { name: 'Status' }));
+    fireEvent.click(await screen.findByTitle('Pending'));
+    expect(await screen.findByText('没有符合条件的单据')).toBeTruthy();
+    expect(posts(api.calls, LIST).map((c) => c.body)).toEqual([
+      { kind: 'in' },
+      { kind: 'in', status: 'pending' },
+    ]);
+
+    fireEvent.click(screen.getByRole('button', { name: /Clear filters/ }));
+    expect(await screen.findByText('还没有Inbound Order')).toBeTruthy();
+    expect(posts(api.calls, LIST).at(-1)?.body).toEqual({ kind: 'in' });
+  });
+});
+
+function ImportDialog({ onImported }: { onImported: () => void }) {
+  const text = useWarehouseText();
+  return (
+    <OrderImportDialog
+      kind="transfer"
+      title="Transfer Order"
+      text={text}
+      onClose={() => {}}
+      onImported={onImported}
+    />
+  );
+}
+
+describe('import dialog', () => {
+  it('checks file, warehouse and target in that order and shows the answer text of a refusal', async () => {
+    const api = service((c) =>
+      c.path === '/vezade/warehouse/orders/upload-excel'
+        ? { status: 400, body: { message: '第 3 行：数量必须大于 0' } }
+        : undefined,
+    );
+    let imported = 0;
+    renderBlocks(<ImportDialog onImported={() => (imported += 1)} />, api);
+    const importButton = () => within(dialog()).getByRole('button', { name: /^Import$/ });
+
+    fireEvent.click(importButton());
+    await waitFor(() => expect(toastTexts()).toContain('Choose Excel file'));
+    const file = new File(['PK'], 'orders.xlsx');
+    fireEvent.change(document.getElementById('order-import-file')!, { target: { files: [file] } });
+    fireEvent.click(importButton());
+    await waitFor(() => expect(toastTexts()).toContain('Please select a warehouse'));
+    await pick(document.getElementById('order-import-warehouse')!, 'Shenzhen');
+    fireEvent.click(importButton());
+    await waitFor(() => expect(toastTexts()).toContain('Please select a target warehouse'));
+    expect(api.calls.some((c) => c.path.includes('upload-excel'))).toBe(false);
+
+    await pick(document.getElementById('order-import-target')!, 'Yiwu');
+    await act(async () => fireEvent.click(importButton()));
+    await waitFor(() => expect(toastTexts()).toContain('第 3 行：数量必须大于 0'));
+    expect(imported).toBe(0);
+    expect(screen.getByRole('dialog')).toBeTruthy();
   });
 });
