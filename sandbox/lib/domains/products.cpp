@@ -286,22 +286,6 @@ json material_sheet_row(const json& doc) {
                       text_of(doc, "purchaseUrl"), text_of(doc, "remark")});
 }
 
-void send_workbook(httplib::Response& res, const SheetRows& rows, const std::string& file_name) {
-  res.status = 200;
-  res.set_header("Content-Disposition", "attachment; filename=\"" + file_name + "\"");
-  res.set_content(xlsx_workbook(rows), kXlsxType);
-}
-
-bool ends_with_ci(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
-        suffix[i])
-      return false;
-  }
-  return true;
-}
-
 // --- helpers of the action endpoints -----------------------------------------------------------
 
 json require_array(const json& body, const char* what) {
@@ -372,6 +356,22 @@ std::string serial_for(const Store& store, const std::string& scope) {
 }
 
 }  // namespace
+
+void send_workbook(httplib::Response& res, const SheetRows& rows, const std::string& file_name) {
+  res.status = 200;
+  res.set_header("Content-Disposition", "attachment; filename=\"" + file_name + "\"");
+  res.set_content(xlsx_workbook(rows), kXlsxType);
+}
+
+bool ends_with_ci(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
+        suffix[i])
+      return false;
+  }
+  return true;
+}
 
 std::string xlsx_workbook(const SheetRows& rows) {
   const std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";

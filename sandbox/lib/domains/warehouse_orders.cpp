@@ -20,8 +20,6 @@ namespace velmor::sandbox {
 namespace {
 
 constexpr const char* kOrders = "warehouse_orders";
-constexpr const char* kXlsxType =
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 // Kind → document number prefix.
 const std::map<std::string, std::string>& kinds() {
@@ -266,12 +264,6 @@ std::mutex completion_mutex;
 
 SheetRows template_rows() { return {{"SKU", "Shelf Code", "Quantity", "Unit Cost", "Remark"}}; }
 
-void send_workbook(httplib::Response& res, const SheetRows& rows, const std::string& file_name) {
-  res.status = 200;
-  res.set_header("Content-Disposition", "attachment; filename=\"" + file_name + "\"");
-  res.set_content(xlsx_workbook(rows), kXlsxType);
-}
-
 std::string number_text(const json& value) {
   if (!value.is_number()) return "";
   const double v = value.get<double>();
@@ -357,10 +349,6 @@ json lines_from_sheet(const SheetRows& rows, const Store& store, const std::stri
 
 std::string form_field(const httplib::Request& req, const char* key) {
   return req.has_file(key) ? req.get_file_value(key).content : std::string();
-}
-
-bool ends_with_ci(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && lower(text.substr(text.size() - suffix.size())) == suffix;
 }
 
 }  // namespace
