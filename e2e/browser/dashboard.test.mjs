@@ -4,8 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-
-const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+import { signInAt } from '../lib/app.mjs';
 
 const count = (n) => new Intl.NumberFormat('zh-CN').format(n);
 const yuan = (n) => `¥${new Intl.NumberFormat('zh-CN', { maximumFractionDigits: 0 }).format(n)}`;
@@ -34,13 +33,7 @@ describe('dashboard in a browser', () => {
     const page = await browser.newPage();
     const errors = collectPageErrors(page);
     const firstOverview = page.waitForResponse((r) => r.url().endsWith('/vezade/overview'), { timeout: 30_000 });
-    await page.goto(`${server.baseUrl}/login`);
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    await signInAt(page, server.baseUrl);
     return { page, errors, overview: firstOverview };
   };
 

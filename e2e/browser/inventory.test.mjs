@@ -5,8 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-
-const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+import { signInAt } from '../lib/app.mjs';
 
 /** A stand-in host bridge that only delivers events, so the test can hand the shell a business link. */
 function installBridge(serviceOrigin) {
@@ -47,13 +46,7 @@ describe('inventory screens in a browser', () => {
       if (/\/vezade\/inventory\/(receive|qc|adjust)/.test(req.url())) operationRequests.push(req.url());
     });
     await page.addInitScript(installBridge, server.baseUrl);
-    await page.goto(`${server.baseUrl}/login`);
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    await signInAt(page, server.baseUrl);
   });
 
   after(async () => {

@@ -9,12 +9,8 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
+import { DEMO, signInAt } from '../lib/app.mjs';
 
-const DEMO = {
-  company: 'demo',
-  username: 'admin',
-  password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo',
-};
 const SHENZHEN = '深圳龙华自营仓';
 const YIWU = '义乌国际商贸城中转仓';
 
@@ -43,13 +39,7 @@ describe('stock movements in a browser', () => {
     browser = await launchBrowser();
     page = await browser.newPage();
     errors = collectPageErrors(page);
-    await page.goto(`${server.baseUrl}/login`);
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    await signInAt(page, server.baseUrl);
   });
 
   after(async () => {

@@ -8,8 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-
-const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+import { signInAt } from '../lib/app.mjs';
 
 // --- a one-sheet workbook (stored zip, inline strings), as a user would fill the template ---
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
@@ -124,13 +123,7 @@ describe('local products page in a browser', () => {
       }).observe(document, { subtree: true, childList: true, characterData: true });
     });
     errors = collectPageErrors(page);
-    await page.goto(`${server.baseUrl}/login`);
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    await signInAt(page, server.baseUrl);
     await page.keyboard.press('Control+k');
     await page.getByRole('combobox', { name: '搜索页面' }).fill('/material/local-products');
     await page.keyboard.press('Enter');

@@ -4,12 +4,11 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
+import { DEMO, signInAt } from '../lib/app.mjs';
 
 /** A button's name: the kit spaces out two-character Chinese texts ("新 增"); an icon may lead. */
 const spaced = (text) =>
   new RegExp(`(^|\\s)${[...text].map((c) => c.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')).join('\\s*')}$`);
-
-const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
 
 describe('suppliers and purchase orders in a browser', () => {
   let server;
@@ -65,13 +64,7 @@ describe('suppliers and purchase orders in a browser', () => {
         writes.push({ method: req.method(), path: new URL(req.url()).pathname, body: req.postDataJSON?.() ?? null });
       }
     });
-    await page.goto(`${server.baseUrl}/login`, { timeout: 60_000 });
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    await signInAt(page, server.baseUrl, DEMO, { timeout: 60_000 });
   });
 
   after(async () => {

@@ -4,8 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
-
-const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+import { signInWithForm } from '../lib/app.mjs';
 
 async function startServer() {
   const { startSandbox } = await import('../lib/sandbox.mjs');
@@ -44,14 +43,7 @@ describe('navigation shell in a browser', () => {
     return browser.newPage();
   };
 
-  const signIn = async (page) => {
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
-  };
+  const signIn = signInWithForm;
 
   const openSignedIn = async () => {
     const page = await freshPage();

@@ -5,8 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-
-const DEMO = { company: 'demo', username: 'admin', password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo' };
+import { signInAt } from '../lib/app.mjs';
 
 describe('warehouse pages in a browser', () => {
   let server;
@@ -19,13 +18,7 @@ describe('warehouse pages in a browser', () => {
     browser = await launchBrowser();
     page = await browser.newPage();
     errors = collectPageErrors(page);
-    await page.goto(`${server.baseUrl}/login`);
-    await page.locator('#login-company').fill(DEMO.company);
-    await page.keyboard.press('Enter');
-    await page.locator('#login-username').fill(DEMO.username);
-    await page.locator('#login-password').fill(DEMO.password);
-    await page.getByRole('button', { name: '登录', exact: true }).click();
-    await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+    await signInAt(page, server.baseUrl);
   });
 
   after(async () => {
