@@ -204,10 +204,13 @@ describe('suppliers and purchase orders in a browser', () => {
     await promptDialog().locator('textarea').fill('价格过高');
     await confirmReject.click();
     await waitStatus('PO20261201-003', 'draft');
+    // The next prompt must not find this one while it fades out.
+    await promptDialog().waitFor({ state: 'detached' });
 
     await row('PO20261201-004').getByRole('button', { name: spaced('取消') }).click();
     await promptDialog().getByRole('button', { name: spaced('确认') }).click();
     await waitStatus('PO20261201-004', 'cancelled');
+    await promptDialog().waitFor({ state: 'detached' });
     assert.deepEqual(writes.at(-1), { method: 'POST', path: '/api/v1/vezade/purchase-orders/po-004/cancel', body: { reason: '' } });
   });
 
