@@ -74,10 +74,10 @@ describe(
       try {
         session = await Session.create(driver.base, { binary, args: [] });
         await session.setTimeouts({ script: 15_000 });
-        await session.waitFor(
+        await session.waitForSettledPage(
           `return document.readyState === 'complete' && !!window.__VELMOR_HOST__ &&
            document.getElementById('root')?.childElementCount > 0`,
-          { what: "the interface to mount" },
+          { what: "the interface" },
         );
       } catch (error) {
         throw new Error(`${error.message}\n${driver.stderr()}`, {

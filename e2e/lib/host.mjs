@@ -69,10 +69,10 @@ export async function startHost(serviceOrigin, args = []) {
   try {
     session = await Session.create(driver.base, { binary, args });
     await session.setTimeouts({ script: 20_000 });
-    await session.waitFor(
+    await session.waitForSettledPage(
       `return document.readyState === 'complete' && !!window.__VELMOR_HOST__ &&
        document.getElementById('root')?.childElementCount > 0`,
-      { what: "the interface to mount" },
+      { what: "the interface" },
     );
   } catch (error) {
     await driver.stop();

@@ -184,6 +184,35 @@ export class Session {
     }
   }
 
+  /**
+   * Waits until `mounted` (a script) holds in one document for `quietMs`. Under automation the
+   * driver may load the start page a second time right after the window's own load, so a check
+   * that passes in the first document alone proves nothing.
+   */
+  async waitForSettledPage(mounted, { timeoutMs = 20_000, quietMs = 1500, what = "the page" } = {}) {
+    const deadline = Date.now() + timeoutMs;
+    const probe = `if (!window.__velmorDocMark) window.__velmorDocMark = Math.random().toString(36).slice(2);
+      return (function () { ${mounted} })() ? window.__velmorDocMark : null;`;
+    let mark = null;
+    let since = 0;
+    for (;;) {
+      let now = null;
+      try {
+        now = await this.execute(probe);
+      } catch {
+        now = null;
+      }
+      if (now && now === mark) {
+        if (Date.now() - since >= quietMs) return;
+      } else {
+        mark = now;
+        since = Date.now();
+      }
+      if (Date.now() > deadline) throw new Error(`timed out waiting for ${what} to settle`);
+      await sleep(100);
+    }
+  }
+
   /** The first element matching a CSS selector, waiting up to `timeoutMs` for it to appear. */
   async find(css, { timeoutMs = 20_000 } = {}) {
     const deadline = Date.now() + timeoutMs;
