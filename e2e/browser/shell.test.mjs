@@ -48,7 +48,7 @@ describe('navigation shell in a browser', () => {
   const openSignedIn = async () => {
     const page = await freshPage();
     const errors = collectPageErrors(page);
-    page.on('dialog', (dialog) => dialog.dismiss());
+    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await page.goto(`${server.baseUrl}/login`);
     await signIn(page);
     return { page, errors };

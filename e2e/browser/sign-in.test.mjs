@@ -77,7 +77,7 @@ describe('sign-in in a browser', () => {
 
   it('signs in with the demo account and opens the signed-in interface', async () => {
     const { page, errors } = await openLogin(await freshBrowser());
-    page.on('dialog', (dialog) => dialog.dismiss());
+    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await signIn(page);
     const stored = await page.evaluate(() => ({
       displayName: sessionStorage.getItem('velmor_display_name'),
@@ -138,7 +138,7 @@ describe('sign-in in a browser', () => {
   it('keeps the ten most recent companies', async () => {
     const browser = await freshBrowser();
     const { page } = await openLogin(browser);
-    page.on('dialog', (dialog) => dialog.dismiss());
+    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     const older = Array.from({ length: 10 }, (_, i) => ({
       company: `公司${10 - i}`,
       username: `u${10 - i}`,
@@ -164,7 +164,7 @@ describe('sign-in in a browser', () => {
 
   it('offers a saved password again in the same window session, but not after a restart', async () => {
     const { page } = await openLogin(await freshBrowser());
-    page.on('dialog', (dialog) => dialog.accept());
+    page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
     await signIn(page);
     await page.waitForFunction(
       () =>
@@ -197,7 +197,7 @@ describe('sign-in in a browser', () => {
     await admin('PUT', '/token-ttl', { seconds: 6 });
     try {
       const { page, errors } = await openLogin(await freshBrowser());
-      page.on('dialog', (dialog) => dialog.dismiss());
+      page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
       const refreshes = [];
       page.on('response', (response) => {
         if (response.url().endsWith('/api/v1/auth/refresh')) refreshes.push(response.status());
@@ -228,7 +228,7 @@ describe('sign-in in a browser', () => {
       body: { message: 'forbidden' },
     });
     const { page } = await openLogin(await freshBrowser());
-    page.on('dialog', (dialog) => dialog.dismiss());
+    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await fill(page, DEMO);
     await submit(page);
     await page.getByText('无法进入此应用').waitFor({ timeout: 20_000 });

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { signInAt } from '../lib/app.mjs';
+import { recordNotices, signInAt, waitForNotice } from '../lib/app.mjs';
 
 describe('warehouse pages in a browser', () => {
   let server;
@@ -18,6 +18,7 @@ describe('warehouse pages in a browser', () => {
     browser = await launchBrowser();
     page = await browser.newPage();
     errors = collectPageErrors(page);
+    await recordNotices(page);
     await signInAt(page, server.baseUrl);
   });
 
@@ -39,7 +40,6 @@ describe('warehouse pages in a browser', () => {
   const row = (text) => panel().locator('.ant-table-tbody tr.ant-table-row', { hasText: text });
   const rowCount = () => panel().locator('.ant-table-tbody tr.ant-table-row').count();
   const dialog = () => page.locator('.ant-modal:visible');
-  const toast = (text) => page.locator('[aria-live="polite"] > [data-kind]', { hasText: text }).first();
 
   /** Opens a kit select and picks the option with `label`. */
   const choose = async (select, label) => {
@@ -57,7 +57,7 @@ describe('warehouse pages in a browser', () => {
     await row(text).getByRole('button', { name: '删除' }).click();
     const question = page.getByRole('dialog').filter({ hasText: title });
     await question.getByRole('button', { name: /删\s*除/ }).click();
-    await toast('已删除').waitFor();
+    await waitForNotice(page, '已删除');
     await row(text).waitFor({ state: 'detached' });
   };
 
@@ -71,7 +71,7 @@ describe('warehouse pages in a browser', () => {
     await dialog().getByLabel('仓库名称 *').fill('杭州萧山测试仓');
     await dialog().getByLabel('城市').fill('杭州市');
     await save();
-    await toast('创建成功').waitFor();
+    await waitForNotice(page, '创建成功');
     await row('杭州萧山测试仓').waitFor();
     assert.match(await row('杭州萧山测试仓').innerText(), /HZ01[\s\S]*本地仓[\s\S]*CN \/ 杭州市/);
 
@@ -80,15 +80,15 @@ describe('warehouse pages in a browser', () => {
     await row('杭州萧山测试仓').getByRole('button', { name: '编辑' }).click();
     await dialog().getByLabel('联系人', { exact: true }).fill('周杰');
     await save();
-    await toast('保存失败: 500 仓库服务繁忙').waitFor();
+    await waitForNotice(page, '保存失败: 500 仓库服务繁忙');
     assert.equal(await dialog().getByLabel('联系人', { exact: true }).inputValue(), '周杰');
     await save();
-    await toast('更新成功').waitFor();
+    await waitForNotice(page, '更新成功');
     await dialog().waitFor({ state: 'hidden' });
     await row('周杰').waitFor();
 
     await row('杭州萧山测试仓').getByRole('button', { name: '设为默认' }).click();
-    await toast('已设为默认仓库').waitFor();
+    await waitForNotice(page, '已设为默认仓库');
     await row('杭州萧山测试仓').getByRole('button', { name: '设为默认' }).and(page.locator('[disabled]')).waitFor();
     assert.equal(await row('深圳龙华自营仓').getByRole('button', { name: '设为默认' }).isDisabled(), false);
 
@@ -116,14 +116,14 @@ describe('warehouse pages in a browser', () => {
     await dialog().getByLabel('联系人', { exact: true }).fill('何晴');
     await dialog().getByLabel('详细地址').fill('稠城街道测试路 8 号');
     await save();
-    await toast('创建成功').waitFor();
+    await waitForNotice(page, '创建成功');
     await row('何晴').waitFor();
     assert.match(await row('何晴').innerText(), /发货地址[\s\S]*CN 稠城街道测试路 8 号/);
 
     await row('何晴').getByRole('button', { name: '编辑' }).click();
     await dialog().getByLabel('邮编').fill('322001');
     await save();
-    await toast('更新成功').waitFor();
+    await waitForNotice(page, '更新成功');
     await row('322001').waitFor();
 
     await removeRow('何晴', '删除仓库地址?');
@@ -135,11 +135,11 @@ describe('warehouse pages in a browser', () => {
     await panel().getByRole('button', { name: /新建类型/ }).click();
     await dialog().getByLabel('类型名称 *').fill('保税仓');
     await save();
-    await toast('编码和名称为必填项').waitFor();
+    await waitForNotice(page, '编码和名称为必填项');
     await dialog().getByLabel('类型编码 *').fill('BONDED');
     await dialog().getByLabel('排序').fill('');
     await save();
-    await toast('创建成功').waitFor();
+    await waitForNotice(page, '创建成功');
     await row('BONDED').waitFor();
 
     await row('BONDED').getByRole('button', { name: '编辑' }).click();
@@ -147,7 +147,7 @@ describe('warehouse pages in a browser', () => {
     await dialog().getByLabel('类型名称 *').fill('综合保税仓');
     await dialog().getByLabel('排序').fill('9');
     await save();
-    await toast('更新成功').waitFor();
+    await waitForNotice(page, '更新成功');
     assert.match(await row('BONDED').innerText(), /综合保税仓[\s\S]*9/);
 
     await removeRow('BONDED', '删除仓库类型?');
@@ -159,22 +159,22 @@ describe('warehouse pages in a browser', () => {
     await panel().getByRole('button', { name: /新建库位/ }).click();
     await dialog().getByLabel('库位编码 *').fill('E2E-01');
     await save();
-    await toast('请选择仓库').waitFor();
+    await waitForNotice(page, '请选择仓库');
     await choose(dialog().locator('.ant-select', { hasText: '选择仓库' }), '洛杉矶海外仓');
     await dialog().getByLabel('容量').fill('120');
 
     await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/warehouse/shelves', status: 500, body: '库位服务繁忙' });
     await save();
-    await toast('保存失败: 500 库位服务繁忙').waitFor();
+    await waitForNotice(page, '保存失败: 500 库位服务繁忙');
     assert.equal(await dialog().getByLabel('库位编码 *').inputValue(), 'E2E-01');
     await save();
-    await toast('创建成功').waitFor();
+    await waitForNotice(page, '创建成功');
     assert.match(await row('E2E-01').innerText(), /洛杉矶海外仓[\s\S]*存储位[\s\S]*120/);
 
     await row('E2E-01').getByRole('button', { name: '编辑' }).click();
     await dialog().getByLabel('区域').fill('C 区');
     await save();
-    await toast('更新成功').waitFor();
+    await waitForNotice(page, '更新成功');
     await row('C 区').waitFor();
 
     await removeRow('E2E-01', '删除库位?');

@@ -22,3 +22,42 @@ export async function signInAt(page, baseUrl, account = DEMO, { timeout } = {}) 
   await page.goto(`${baseUrl}/login`, timeout ? { timeout } : undefined);
   await signInWithForm(page, account);
 }
+
+/**
+ * Records every notice (role "status" or "alert") the page shows, once per notice, so a slow step
+ * cannot miss one that lasts only two seconds. Call before the page loads.
+ */
+export async function recordNotices(page) {
+  await page.addInitScript(() => {
+    window.__notices = [];
+    const seen = new WeakSet();
+    const selector = '[role=status],[role=alert]';
+    const record = (box) => {
+      if (seen.has(box) || !box.textContent) return;
+      seen.add(box);
+      window.__notices.push(box.textContent);
+    };
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        const el = change.target instanceof Element ? change.target : change.target.parentElement;
+        const inside = el?.closest(selector);
+        for (const box of inside ? [inside] : [...(el?.querySelectorAll(selector) ?? [])]) record(box);
+      }
+    }).observe(document, { subtree: true, childList: true, characterData: true });
+    // Takes the first recorded notice containing `text` and everything before it.
+    window.__takeNotice = (text) => {
+      const at = window.__notices.findIndex((n) => n.includes(text));
+      if (at < 0) return false;
+      window.__notices.splice(0, at + 1);
+      return true;
+    };
+  });
+}
+
+/** Waits for a notice containing `text` shown since the last one taken (see recordNotices). */
+export async function waitForNotice(page, text, timeout = 15_000) {
+  await page.waitForFunction((t) => window.__takeNotice(t), text, { timeout }).catch(async (error) => {
+    const seen = await page.evaluate(() => window.__notices.slice(-5)).catch(() => []);
+    throw new Error(`no notice "${text}"; last notices: ${JSON.stringify(seen)}`, { cause: error });
+  });
+}
