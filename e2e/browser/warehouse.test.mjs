@@ -2,7 +2,7 @@
 // warehouse, an address, a type and a shelf; a failed save keeps the dialog and its input; the shelf
 // picker of the shelf inventory follows the warehouse picker. One browser and one sign-in for the file.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
 import { recordNotices, signInAt, waitForNotice } from '../lib/app.mjs';
@@ -20,6 +20,14 @@ describe('warehouse pages in a browser', () => {
     errors = collectPageErrors(page);
     await recordNotices(page);
     await signInAt(page, server.baseUrl);
+  });
+
+  // One failed step must not leave a dialog over the page for the tests after it.
+  afterEach(async () => {
+    for (let i = 0; i < 3 && (await page.locator('.ant-modal-wrap:visible').count()) > 0; i++) {
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(300);
+    }
   });
 
   after(async () => {
@@ -57,6 +65,7 @@ describe('warehouse pages in a browser', () => {
     await row(text).getByRole('button', { name: '删除' }).click();
     const question = page.getByRole('dialog').filter({ hasText: title });
     await question.getByRole('button', { name: /删\s*除/ }).click();
+    await question.waitFor({ state: 'detached' });
     await waitForNotice(page, '已删除');
     await row(text).waitFor({ state: 'detached' });
   };
