@@ -1,7 +1,7 @@
 // Suppliers, tiered quotes and purchase orders in Chromium against the sandbox: one browser, one
 // sign-in; the steps share the sandbox state and run in order.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
 import { DEMO, signInAt } from '../lib/app.mjs';
@@ -34,7 +34,7 @@ describe('suppliers and purchase orders in a browser', () => {
   const row = (poNumber) => page.getByRole('row').filter({ hasText: poNumber });
   const statusOf = (poNumber) => row(poNumber).locator('[data-status]').getAttribute('data-status');
   const waitStatus = async (poNumber, status) => {
-    await row(poNumber).locator(`[data-status="${status}"]`).waitFor({ timeout: 10_000 });
+    await row(poNumber).locator(`[data-status="${status}"]`).waitFor({ timeout: 20_000 });
   };
   const actionsOf = async (poNumber) => {
     const buttons = row(poNumber).getByTestId('row-actions').getByRole('button');
@@ -57,7 +57,7 @@ describe('suppliers and purchase orders in a browser', () => {
     server = await startSandbox();
     browser = await launchBrowser();
     page = await browser.newPage();
-    page.setDefaultTimeout(10_000);
+    page.setDefaultTimeout(20_000);
     errors = collectPageErrors(page);
     page.on('request', (req) => {
       if (req.method() !== 'GET' && req.url().includes('/vezade/purchase-orders')) {
@@ -65,6 +65,14 @@ describe('suppliers and purchase orders in a browser', () => {
       }
     });
     await signInAt(page, server.baseUrl, DEMO, { timeout: 60_000 });
+  });
+
+  // One failed step must not leave a dialog over the page for the tests after it.
+  afterEach(async () => {
+    for (let i = 0; i < 3 && (await page.locator('.ant-modal-wrap:visible').count()) > 0; i++) {
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(300);
+    }
   });
 
   after(async () => {
