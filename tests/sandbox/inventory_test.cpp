@@ -170,16 +170,9 @@ TEST_F(LedgerTest, AlertsFollowTheReorderPoint) {
 
 const std::string kApi = "/api/v1/vezade";
 
-class InventoryRoutes : public ::testing::Test {
+class InventoryRoutes : public SignedInApiTest {
  protected:
-  SandboxProcess sb;
-  httplib::Headers h = SandboxProcess::auth(sb.login());
-
-  SandboxProcess::Reply call(const std::string& method, const std::string& path,
-                             const json& body = nullptr) const {
-    if (body.is_null()) return sb.call(method, kApi + path, "", h);
-    return sb.call_json(method, kApi + path, body, h);
-  }
+  InventoryRoutes() : SignedInApiTest(kApi) {}
   json detail_row(const std::string& warehouse, const std::string& sku) const {
     auto r = call("GET", "/inventory/detail?warehouseId=" + warehouse + "&pageSize=500");
     for (const auto& row : r.body["data"]) {

@@ -1,5 +1,6 @@
 #pragma once
 // Runs velmor-sandbox as a child process for a test and always stops it again.
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/types.h>
 
@@ -49,6 +50,25 @@ class SandboxProcess {
   int out_fd_ = -1;
   int port_ = 0;
   std::string base_url_;
+};
+
+// A test with a sandbox of its own, signed in as the demo administrator, whose `call` paths are
+// relative to `base` (e.g. "/api/v1/vezade/warehouse").
+class SignedInApiTest : public ::testing::Test {
+ protected:
+  explicit SignedInApiTest(std::string base) : base_(std::move(base)) {}
+
+  SandboxProcess::Reply call(const std::string& method, const std::string& path,
+                             const json& body = nullptr) const {
+    if (body.is_null()) return sb.call(method, base_ + path, "", h);
+    return sb.call_json(method, base_ + path, body, h);
+  }
+
+  SandboxProcess sb;
+  httplib::Headers h = SandboxProcess::auth(sb.login());
+
+ private:
+  std::string base_;
 };
 
 }  // namespace velmor::sandbox::testing

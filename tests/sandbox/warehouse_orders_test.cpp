@@ -15,16 +15,9 @@ namespace {
 
 const std::string kApi = "/api/v1/vezade/warehouse";
 
-class WarehouseOrders : public ::testing::Test {
+class WarehouseOrders : public SignedInApiTest {
  protected:
-  SandboxProcess sb;
-  httplib::Headers h = SandboxProcess::auth(sb.login());
-
-  SandboxProcess::Reply call(const std::string& method, const std::string& path,
-                             const json& body = nullptr) const {
-    if (body.is_null()) return sb.call(method, kApi + path, "", h);
-    return sb.call_json(method, kApi + path, body, h);
-  }
+  WarehouseOrders() : SignedInApiTest(kApi) {}
 
   json order(const std::string& kind, const std::string& sku = "m-001", double quantity = 5) const {
     json body{{"kind", kind},

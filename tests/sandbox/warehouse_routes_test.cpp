@@ -11,16 +11,9 @@ namespace {
 
 const std::string kApi = "/api/v1/vezade/warehouse";
 
-class WarehouseRoutes : public ::testing::Test {
+class WarehouseRoutes : public SignedInApiTest {
  protected:
-  SandboxProcess sb;
-  httplib::Headers h = SandboxProcess::auth(sb.login());
-
-  SandboxProcess::Reply call(const std::string& method, const std::string& path,
-                             const json& body = nullptr) const {
-    if (body.is_null()) return sb.call(method, kApi + path, "", h);
-    return sb.call_json(method, kApi + path, body, h);
-  }
+  WarehouseRoutes() : SignedInApiTest(kApi) {}
 };
 
 std::vector<std::string> field_of(const json& rows, const char* key) {
