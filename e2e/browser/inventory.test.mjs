@@ -5,24 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { signInAt } from '../lib/app.mjs';
-
-/** A stand-in host bridge that only delivers events, so the test can hand the shell a business link. */
-function installBridge(serviceOrigin) {
-  const listeners = new Map();
-  window.__VELMOR_HOST__ = {
-    serviceOrigin,
-    version: '0.1.4',
-    invoke: (command) => Promise.reject(`Command ${command} not found`),
-    listen(event, handler) {
-      if (!listeners.has(event)) listeners.set(event, new Set());
-      listeners.get(event).add(handler);
-      return () => listeners.get(event).delete(handler);
-    },
-    emit() {},
-  };
-  window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h(payload));
-}
+import { installBridge, signInAt } from '../lib/app.mjs';
 
 /** "12,345" → 12345; "—" → 0. */
 const number = (text) => {

@@ -4,32 +4,11 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
-import { signInWithForm } from '../lib/app.mjs';
+import { installBridge, signInWithForm } from '../lib/app.mjs';
 
 async function startServer() {
   const { startSandbox } = await import('../lib/sandbox.mjs');
   return startSandbox();
-}
-
-/**
- * A stand-in for the desktop host's bridge, installed before the page's scripts: it knows no command
- * (the interface then behaves as outside the host) and lets the test fire host events.
- */
-function installBridge(serviceOrigin) {
-  const listeners = new Map();
-  window.__VELMOR_HOST__ = {
-    serviceOrigin,
-    version: '0.1.4',
-    invoke: (command) => Promise.reject(`Command ${command} not found`),
-    listen(event, handler) {
-      if (!listeners.has(event)) listeners.set(event, new Set());
-      listeners.get(event).add(handler);
-      return () => listeners.get(event).delete(handler);
-    },
-    emit() {},
-  };
-  // The host hands listeners the bare payload.
-  window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h(payload));
 }
 
 describe('navigation shell in a browser', () => {

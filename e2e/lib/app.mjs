@@ -61,3 +61,25 @@ export async function waitForNotice(page, text, timeout = 15_000) {
     throw new Error(`no notice "${text}"; last notices: ${JSON.stringify(seen)}`, { cause: error });
   });
 }
+
+/**
+ * A stand-in for the desktop host's bridge, installed before the page's scripts (pass it to
+ * page.addInitScript with the service origin): it knows no command, so the interface behaves as
+ * outside the host, and `window.__fireHostEvent(event, payload)` hands listeners a bare payload, as
+ * the real host does.
+ */
+export function installBridge(serviceOrigin) {
+  const listeners = new Map();
+  window.__VELMOR_HOST__ = {
+    serviceOrigin,
+    version: '0.1.4',
+    invoke: (command) => Promise.reject(`Command ${command} not found`),
+    listen(event, handler) {
+      if (!listeners.has(event)) listeners.set(event, new Set());
+      listeners.get(event).add(handler);
+      return () => listeners.get(event).delete(handler);
+    },
+    emit() {},
+  };
+  window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h(payload));
+}
