@@ -13,8 +13,10 @@ namespace {
 
 constexpr const char* kProbe = "velmorStartupProbe";
 
-void first_paint(WebKitUserContentManager*, gpointer, gpointer) {
-  std::printf("velmor-startup-probe: first-paint\n");
+void first_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  char* page_ms = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  std::printf("velmor-startup-probe: first-paint page-ms=%s\n", page_ms);
+  g_free(page_ms);
   std::fflush(stdout);
 }
 

@@ -3,8 +3,9 @@
 //   node measure.mjs <host binary> <floor binary> [runs]
 //
 // Each run starts the program with VELMOR_STARTUP_PROBE=1 and a fresh data directory, waits for its
-// "first-paint" line, then sums the peak resident memory (VmHWM) of the program and every process
-// it started (the web and network processes). Runs alternate between the two programs so that
+// "first-paint" line (the first frame of the usable interface: a loading screen does not count),
+// then sums the peak resident memory (VmHWM) of the program and every process it started (the web
+// and network processes). Runs alternate between the two programs so that
 // both see the same machine state; medians are reported.
 import { spawn } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
@@ -87,15 +88,20 @@ function runOnce(binary) {
     let output = "";
     child.stdout.on("data", (chunk) => {
       output += chunk;
-      if (!output.includes("velmor-startup-probe: first-paint")) return;
+      const probe = /velmor-startup-probe: first-paint page-ms=([\d.]*)/.exec(
+        output,
+      );
+      if (!probe) return;
       const ms = Number(process.hrtime.bigint() - started) / 1e6;
+      // The page's own clock: from its navigation start to the reported frame.
+      const pageMs = Number(probe[1]) || 0;
       const kib = descendants(child.pid).reduce(
         (sum, pid) => sum + peakKiB(pid),
         0,
       );
       clearTimeout(timer);
       finish();
-      resolve({ ms, mib: kib / 1024 });
+      resolve({ ms, pageMs, mib: kib / 1024 });
     });
     child.on("exit", (code) => {
       clearTimeout(timer);
@@ -128,11 +134,16 @@ for (let i = 0; i < runs; i++) {
 const summary = Object.fromEntries(
   Object.entries(results).map(([name, list]) => [
     name,
-    { ms: median(list.map((r) => r.ms)), mib: median(list.map((r) => r.mib)) },
+    {
+      ms: median(list.map((r) => r.ms)),
+      pageMs: median(list.map((r) => r.pageMs)),
+      mib: median(list.map((r) => r.mib)),
+    },
   ]),
 );
-const row = (name, { ms, mib }) =>
-  `${name.padEnd(8)} ${ms.toFixed(0).padStart(7)} ms ${mib.toFixed(1).padStart(9)} MiB`;
+const row = (name, { ms, pageMs, mib }) =>
+  `${name.padEnd(8)} ${ms.toFixed(0).padStart(7)} ms ${mib.toFixed(1).padStart(9)} MiB` +
+  `   (${pageMs.toFixed(0)} ms of it in the page)`;
 console.log(
   `start-up to first paint, median of ${runs} runs (host + web processes)`,
 );

@@ -123,9 +123,11 @@ std::string startup_probe_script(std::string_view message_handler) {
       requestAnimationFrame(() => window.webkit.messageHandlers[)JS" +
          js_string(message_handler) + R"JS(].postMessage(String(performance.now()))),
     );
+  // A placeholder marked busy (the loading screen) is not the interface yet.
   const mounted = () => {
     const root = document.getElementById('root');
-    return root ? root.childElementCount > 0 : document.body !== null;
+    if (!root) return document.body !== null;
+    return root.childElementCount > 0 && !root.querySelector('[aria-busy="true"]');
   };
   const watch = () => {
     if (mounted()) return report();
@@ -134,7 +136,7 @@ std::string startup_probe_script(std::string_view message_handler) {
       observer.disconnect();
       report();
     });
-    observer.observe(document, { childList: true, subtree: true });
+    observer.observe(document, { childList: true, subtree: true, attributes: true });
   };
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch);
   else watch();

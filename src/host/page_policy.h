@@ -27,8 +27,9 @@ struct HostApiConfig {
 //   version, identifier, productName, appOrigin, serviceOrigin (read-only)
 std::string host_api_script(const HostApiConfig& config);
 
-// Reports the first frame painted after the interface mounted into #root (or, for a page without
-// it, the first frame) to the named message handler; used by the start-up benchmark only.
+// Reports the first frame painted after the interface mounted into #root with nothing in it marked
+// aria-busy (or, for a page without #root, the first frame) to the named message handler, with the
+// page's clock at that point; used by the start-up benchmark only.
 std::string startup_probe_script(std::string_view message_handler);
 
 }  // namespace velmor::host

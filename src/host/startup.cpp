@@ -159,8 +159,8 @@ class MainWindow {
           bridge_.handle(origin_of(page_uri).value_or("null"), text, std::move(reply));
         });
     if (probe) {
-      view_->on_probe([] {
-        std::printf("velmor-startup-probe: first-paint\n");
+      view_->on_probe([](const std::string& page_ms) {
+        std::printf("velmor-startup-probe: first-paint page-ms=%s\n", page_ms.c_str());
         std::fflush(stdout);
       });
     }

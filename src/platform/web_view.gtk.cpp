@@ -71,7 +71,7 @@ struct WebView::Impl {
   WebKitUserContentManager* content = nullptr;
   WebViewOptions options;
   MessageHandler message_handler;
-  std::function<void()> probe_handler;
+  std::function<void(const std::string&)> probe_handler;
   std::function<void()> close_handler;
 };
 
@@ -107,10 +107,10 @@ gboolean message_with_reply(WebKitUserContentManager*, JSCValue* value,
   return TRUE;
 }
 
-// The message itself is not needed: its arrival is the signal.
-void probe_message(WebKitUserContentManager*, gpointer, gpointer data) {
+void probe_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
   auto* impl = static_cast<WebView::Impl*>(data);
-  if (impl->probe_handler) impl->probe_handler();
+  if (impl->probe_handler)
+    impl->probe_handler(value_text(webkit_javascript_result_get_js_value(result)));
 }
 
 gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
@@ -203,7 +203,9 @@ WebView::~WebView() {
 
 void WebView::on_message(MessageHandler handler) { impl_->message_handler = std::move(handler); }
 
-void WebView::on_probe(std::function<void()> handler) { impl_->probe_handler = std::move(handler); }
+void WebView::on_probe(std::function<void(const std::string&)> handler) {
+  impl_->probe_handler = std::move(handler);
+}
 
 void WebView::on_close(std::function<void()> handler) { impl_->close_handler = std::move(handler); }
 

@@ -69,8 +69,8 @@ class WebView {
   WebView& operator=(const WebView&) = delete;
 
   void on_message(MessageHandler handler);
-  // The probe script reported the first paint.
-  void on_probe(std::function<void()> handler);
+  // The probe script reported the first paint, with the text it posted.
+  void on_probe(std::function<void(const std::string&)> handler);
   // The page asked to close (window.close(), or the automation session ended).
   void on_close(std::function<void()> handler);
 

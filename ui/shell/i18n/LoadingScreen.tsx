@@ -3,6 +3,7 @@ export function LoadingScreen() {
   return (
     <div
       role="status"
+      aria-busy="true"
       style={{
         position: 'fixed',
         inset: 0,

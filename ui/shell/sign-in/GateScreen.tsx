@@ -10,7 +10,7 @@ const frame: React.CSSProperties = {
   padding: 24,
 };
 
-/** The centred screens of the access gate: waiting, and refusal with its two ways out. */
+/** The centred screens of the access gate: waiting (busy), and refusal with its two ways out. */
 export function GateScreen({
   title,
   text,
@@ -21,7 +21,7 @@ export function GateScreen({
   actions?: ReactNode;
 }) {
   return (
-    <main style={frame} data-testid="gate-screen">
+    <main style={frame} data-testid="gate-screen" aria-busy={actions ? undefined : true}>
       <div style={{ maxWidth: 420 }}>
         {title && <h2 style={{ marginBottom: 12 }}>{title}</h2>}
         <p role="status" style={{ marginBottom: 20 }}>
