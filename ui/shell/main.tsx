@@ -1,12 +1,20 @@
 import { lazy, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
-import { startLocalisation } from './i18n';
+import { chooseStartLanguage, startLocalisation } from './i18n';
 import { startBusinessLinkIntake } from './nav';
-import { SessionRoot } from './sign-in';
+import { SessionRoot, sessionRuntime, startSession } from './sign-in';
+import { preloadComponentLocale } from './theme';
 
-// Catalogues start loading before the first render so the loading screen is as short as it can be.
-const localisation = startLocalisation();
+// Everything the first screen waits for starts before the first render and runs side by side: the
+// catalogues, the kit's texts (arriving after the first render they would remount the interface)
+// and the shared session.
+const started = startLocalisation();
+const localisation = {
+  ...started,
+  ready: Promise.all([started.ready, preloadComponentLocale(chooseStartLanguage())]).then(() => {}),
+};
+const session = startSession(sessionRuntime());
 // Business links are followed from the start: one that arrives before sign-in waits for the shell.
 startBusinessLinkIntake();
 // The shell is its own chunk, so the sign-in page does not wait for it.
@@ -15,7 +23,7 @@ const NavigationShell = lazy(() => import('./nav/NavigationShell'));
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
     <App localisation={localisation}>
-      <SessionRoot shell={<NavigationShell />} />
+      <SessionRoot started={session} shell={<NavigationShell />} />
     </App>
   </StrictMode>,
 );

@@ -3,7 +3,7 @@ import { act, cleanup, fireEvent, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../test/i18n';
 import { ACCESS_TEXTS } from './access-check';
-import { SessionRoot } from './SessionRoot';
+import { SessionRoot, startSession } from './SessionRoot';
 import { json } from './testing/fake-http';
 import { runtimeFixture } from './testing/runtime-fixture';
 import { tokenSet } from './testing/session-fixture';
@@ -33,6 +33,21 @@ function signedInRoot(access: Response | (() => Response | Promise<Response>), i
 }
 
 describe('route gate', () => {
+  it('takes a session started before it: sign-in at once once it settled, and left running on unmount', async () => {
+    const { runtime } = runtimeFixture({ inHost: false });
+    const started = startSession(runtime);
+    const stop = vi.spyOn(started, 'stop');
+    await flush();
+    expect(started.isReady()).toBe(true);
+
+    const { unmount } = renderWithProviders(<SessionRoot runtime={runtime} started={started} />);
+    expect(screen.queryByText('请稍候…')).toBeNull();
+    expect(screen.getByRole('button', { name: '登录' })).toBeTruthy();
+    unmount();
+    expect(stop).not.toHaveBeenCalled();
+    started.stop();
+  });
+
   it('sends a user who is not signed in to sign-in from any route', async () => {
     const { runtime } = runtimeFixture({ inHost: false });
     renderWithProviders(<SessionRoot runtime={runtime} initialPath="/purchase-orders" />);

@@ -16,6 +16,11 @@ export interface SessionRootProps {
   ssoResult?: ReactNode;
   /** Tests pass their own; the running interface uses the window's session. */
   runtime?: SessionRuntime;
+  /**
+   * The session already started (see `startSession`), so reading the shared session overlaps the
+   * loading of catalogues; without it the root starts the session itself once mounted.
+   */
+  started?: StartedSession;
   /** The route to open first; defaults to the page's address. */
   initialPath?: string;
 }
@@ -117,27 +122,53 @@ function AccessGateView({ children }: { children: ReactNode }) {
   return <>{children}</>;
 }
 
+export interface StartedSession {
+  /** Settles once the shared session has been adopted (or found absent). */
+  ready: Promise<unknown>;
+  isReady(): boolean;
+  stop(): void;
+}
+
+/**
+ * Starts a session runtime for the life of the interface: adopts the shared session, follows the
+ * host's session events, checks product access and takes in sign-in links.
+ */
+export function startSession(runtime: SessionRuntime): StartedSession {
+  const { ready: reconciled, stop } = runtime.session.start();
+  let settled = false;
+  const ready = reconciled.finally(() => {
+    settled = true;
+  });
+  const stopGate = runtime.gate.start(window);
+  ssoServices(runtime).startIntake();
+  return {
+    ready: ready.catch(() => undefined),
+    isReady: () => settled,
+    stop: () => {
+      stop();
+      stopGate();
+    },
+  };
+}
+
 /**
  * The session side of the interface: adopts the shared session on start, follows the host's session
  * events, checks product access and shows sign-in or the signed-in interface.
  */
-export function SessionRoot({ runtime: given, ...routes }: SessionRootProps) {
+export function SessionRoot({ runtime: given, started, ...routes }: SessionRootProps) {
   const [runtime] = useState(() => given ?? sessionRuntime());
-  const [ready, setReady] = useState(false);
+  const [ready, setReady] = useState(() => started?.isReady() ?? false);
 
   useEffect(() => {
-    const { ready: reconciled, stop } = runtime.session.start();
+    const own = started ? null : startSession(runtime);
+    const { ready: adopted } = started ?? own!;
     let live = true;
-    void reconciled.finally(() => live && setReady(true));
-    const stopGate = runtime.gate.start(window);
-    // Once for the life of the interface, signed in or not.
-    ssoServices(runtime).startIntake();
+    void adopted.then(() => live && setReady(true));
     return () => {
       live = false;
-      stop();
-      stopGate();
+      own?.stop();
     };
-  }, [runtime]);
+  }, [runtime, started]);
 
   return (
     <SessionContext.Provider value={runtime}>

@@ -1,4 +1,4 @@
-export { SessionRoot, type SessionRootProps } from './SessionRoot';
+export { SessionRoot, startSession, type SessionRootProps, type StartedSession } from './SessionRoot';
 export { sessionRuntime, type SessionRuntime } from './runtime';
 export { useSession, useSessionRuntime } from './context';
 export { SessionState, type SessionWriteGuard, type HostCredential } from './session';

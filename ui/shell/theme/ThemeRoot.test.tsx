@@ -1,4 +1,5 @@
 import { act, render, screen } from '@testing-library/react';
+import { useEffect } from 'react';
 import { Empty, theme } from 'antd';
 import dayjs from 'dayjs';
 import { I18nextProvider } from 'react-i18next';
@@ -23,6 +24,31 @@ describe('ThemeRoot', () => {
     await act(() => i18n.changeLanguage('en-US'));
     expect((await screen.findAllByText('No data')).length).toBeGreaterThan(0);
     expect(dayjs.locale()).toBe('en');
+
+    await act(() => i18n.changeLanguage('zh-CN'));
+    expect((await screen.findAllByText('暂无数据')).length).toBeGreaterThan(0);
+    expect(dayjs.locale()).toBe('zh-cn');
+  });
+
+  it('mounts what it wraps once while texts arrive and languages change', async () => {
+    let mounts = 0;
+    function Counter() {
+      useEffect(() => {
+        mounts++;
+      }, []);
+      return <Empty />;
+    }
+    const i18n = createTestI18n({}, 'en-US');
+    render(
+      <I18nextProvider i18n={i18n}>
+        <ThemeRoot>
+          <Counter />
+        </ThemeRoot>
+      </I18nextProvider>,
+    );
+    await act(() => i18n.changeLanguage('zh-CN'));
+    expect((await screen.findAllByText('暂无数据')).length).toBeGreaterThan(0);
+    expect(mounts).toBe(1);
   });
 
   it.each([

@@ -1,11 +1,11 @@
 import { ConfigProvider } from 'antd';
 import type { Locale } from 'antd/es/locale';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { DEFAULT_LANGUAGE, isSupportedLanguage } from '../i18n';
 import { antdTheme } from './antdTheme';
 import type { ThemeMode } from './colors';
-import { loadComponentLocale } from './componentLocale';
+import { defaultComponentLocale, loadComponentLocale, loadedComponentLocale } from './componentLocale';
 import { useThemePreference } from './preference';
 
 export interface ThemeRootProps {
@@ -20,12 +20,21 @@ export function ThemeRoot({ mode: fixedMode, children }: ThemeRootProps) {
   const mode = fixedMode ?? preferred;
   const { i18n } = useTranslation();
   const language = isSupportedLanguage(i18n.language) ? i18n.language : DEFAULT_LANGUAGE;
-  const [locale, setLocale] = useState<{ language: string; value: Locale }>();
+  // The kit rebuilds everything below it when its texts go from none to some, so there are always
+  // texts: the previous language's until the next arrive, English before any (the start language's
+  // are normally preloaded). A state bump re-renders when texts arrive.
+  const [, setArrived] = useState<string>();
+  const shown = useRef<Locale>(defaultComponentLocale);
+  const locale = loadedComponentLocale(language) ?? shown.current;
+  useEffect(() => {
+    shown.current = locale;
+  });
 
   useEffect(() => {
     let live = true;
+    // Also when loaded before: this switches the date texts back to the language.
     loadComponentLocale(language).then(
-      (value) => live && setLocale({ language, value }),
+      () => live && setArrived(language),
       (err: unknown) => console.warn(`component texts for ${language} not loaded:`, err),
     );
     return () => {
@@ -35,7 +44,7 @@ export function ThemeRoot({ mode: fixedMode, children }: ThemeRootProps) {
 
   const themeConfig = useMemo(() => antdTheme(mode), [mode]);
   return (
-    <ConfigProvider theme={themeConfig} locale={locale?.value}>
+    <ConfigProvider theme={themeConfig} locale={locale}>
       {children}
     </ConfigProvider>
   );

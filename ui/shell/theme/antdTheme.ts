@@ -1,3 +1,7 @@
+// The kit's styles are static (built with the kit) and its runtime style generation is off: on a cold
+// start, generating them took longer than anything else before the first screen.
+import 'antd/dist/antd.css';
+import './base.css';
 import { theme, type ThemeConfig } from 'antd';
 import type { MappingAlgorithm } from 'antd/es/theme/interface';
 import { primaryColor, type ThemeMode } from './colors';
@@ -33,5 +37,7 @@ export function antdTheme(mode: ThemeMode): ThemeConfig {
   return {
     algorithm: [mode === 'dark' ? theme.darkAlgorithm : theme.defaultAlgorithm, vezadePrimary(mode)],
     token: { colorPrimary: primaryColor(mode), colorLink: primaryColor(mode) },
+    // Static styles, above; the theme's values still reach them at run time as CSS variables.
+    zeroRuntime: true,
   };
 }

@@ -17,7 +17,27 @@ const loaders: Record<Language, () => Promise<Locale>> = {
   },
 };
 
+const loaded = new Map<Language, Locale>();
+
+/** The kit's own texts, shown until a language's arrive. */
+export const defaultComponentLocale: Locale = enUS;
+
 /** The component kit's texts for a language, with date texts switched to match. */
-export function loadComponentLocale(language: Language): Promise<Locale> {
-  return loaders[language]();
+export async function loadComponentLocale(language: Language): Promise<Locale> {
+  const locale = await loaders[language]();
+  loaded.set(language, locale);
+  return locale;
+}
+
+/** The texts of a language loaded before, if any. */
+export function loadedComponentLocale(language: Language): Locale | undefined {
+  return loaded.get(language);
+}
+
+/** Loads the start language's texts before the first render, so they show at once. Never rejects. */
+export function preloadComponentLocale(language: Language): Promise<void> {
+  return loadComponentLocale(language).then(
+    () => undefined,
+    (err: unknown) => console.warn(`component texts for ${language} not loaded:`, err),
+  );
 }
