@@ -38,6 +38,8 @@ export function run(program, args, env, timeoutMs = 20_000, input = "") {
     let stderr = "";
     child.stdout.on("data", (chunk) => (stdout += chunk));
     child.stderr.on("data", (chunk) => (stderr += chunk));
+    // A program that ends without reading its input closes the pipe first: not an error of ours.
+    child.stdin.on("error", () => {});
     child.stdin.end(input);
     const timer = setTimeout(() => {
       child.kill("SIGKILL");
