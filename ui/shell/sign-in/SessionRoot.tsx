@@ -6,6 +6,7 @@ import { GateButton, GateScreen } from './GateScreen';
 import { SessionContext, useAuthText, useSession, useSessionRuntime } from './context';
 import { LoginPage } from './login/LoginPage';
 import { sessionRuntime, type SessionRuntime } from './runtime';
+import type { SessionState } from './session';
 import { SignedInPlaceholder } from './SignedInPlaceholder';
 import { SsoResultPage, ssoServices } from './sso';
 
@@ -43,37 +44,50 @@ function SignedIn({ children }: { children: ReactNode }) {
   return <UserScope key={session.currentUserKey()}>{children}</UserScope>;
 }
 
+/** Where the session stands for routing: in, on the way (wait), or out (sign in). */
+function sessionStage(session: SessionState): 'in' | 'wait' | 'out' {
+  if (session.isSignedIn() && !session.signInPending) return 'in';
+  if (session.recovering || session.signInPending) return 'wait';
+  return 'out';
+}
+
+/** The routes that are not the signed-in interface. */
+const OPEN_PATHS = ['/login', '/sso/result'];
+
 function LoginRoute() {
   const session = useSession();
-  if (session.isSignedIn() && !session.signInPending) return <Navigate to="/" replace />;
+  if (sessionStage(session) === 'in') return <Navigate to="/" replace />;
   if (session.recovering) return <Waiting />;
   return <LoginPage />;
 }
 
 function ProtectedRoute({ children }: { children: ReactNode }) {
-  const session = useSession();
-  if (session.isSignedIn() && !session.signInPending) return <SignedIn>{children}</SignedIn>;
-  if (session.recovering || session.signInPending) return <Waiting />;
+  const stage = sessionStage(useSession());
+  if (stage === 'in') return <SignedIn>{children}</SignedIn>;
+  if (stage === 'wait') return <Waiting />;
   return <Navigate to="/login" replace />;
 }
 
 /** Signed out, only "/login" and "/sso/result" exist; signed in, everything but "/sso/result" is the shell. */
-function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'runtime'>) {
-  const { routes } = ssoServices(useSessionRuntime());
-  const [router] = useState(() =>
-    createMemoryRouter(
+function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'runtime' | 'started'>) {
+  const runtime = useSessionRuntime();
+  const { routes } = ssoServices(runtime);
+  const [router] = useState(() => {
+    const start = routes.pendingPath() ?? initialPath ?? window.location.pathname + window.location.search;
+    // Signed out, a start on the signed-in interface would only redirect to sign-in: start there,
+    // and the first screen is drawn once instead of twice.
+    const signedOut =
+      sessionStage(runtime.session) === 'out' &&
+      !OPEN_PATHS.includes(new URL(start, window.location.origin).pathname);
+    return createMemoryRouter(
       [
         { path: '/login', element: <LoginRoute /> },
         { path: '/sso/result', element: ssoResult ?? <SsoResultPage /> },
         { path: '*', element: <ProtectedRoute>{shell ?? <SignedInPlaceholder />}</ProtectedRoute> },
       ],
-      {
-        initialEntries: [
-          routes.pendingPath() ?? initialPath ?? window.location.pathname + window.location.search,
-        ],
-      },
-    ),
-  );
+      { initialEntries: [signedOut ? '/login' : start] },
+    );
+  });
   // SSO results and hand-offs arriving from the host open their routes here.
   useEffect(
     () => routes.attach(({ path, replace }) => void router.navigate(path, { replace })),

@@ -32,9 +32,10 @@ export function ThemeRoot({ mode: fixedMode, children }: ThemeRootProps) {
 
   useEffect(() => {
     let live = true;
+    const loadedBefore = loadedComponentLocale(language) !== undefined;
     // Also when loaded before: this switches the date texts back to the language.
     loadComponentLocale(language).then(
-      () => live && setArrived(language),
+      () => live && !loadedBefore && setArrived(language),
       (err: unknown) => console.warn(`component texts for ${language} not loaded:`, err),
     );
     return () => {
