@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import { Tag } from 'antd';
 import { useTranslation } from 'react-i18next';
-import type { FieldOption, FieldSpec } from '../shell/blocks';
+import type { CrudFilter, FieldOption, FieldSpec } from '../shell/blocks';
 import { WarehousePicker } from '../shell/blocks';
 
 export type TextVars = Record<string, string | number | undefined>;
@@ -94,6 +94,23 @@ export function nameOrId(name: unknown, id: unknown): string {
 export function joinFilled(parts: readonly unknown[], separator: string): string {
   const filled = parts.filter((p) => p != null && String(p).trim() !== '').map(String);
   return filled.length ? filled.join(separator) : '-';
+}
+
+/** The list filter by warehouse, applied as soon as one is picked. */
+export function warehouseFilter(label: string): CrudFilter {
+  return {
+    key: 'warehouseId',
+    kind: 'custom',
+    live: true,
+    width: 260,
+    render: (value, onChange) => (
+      <WarehousePicker
+        label={label}
+        value={(value as string) || null}
+        onChange={(id) => onChange(id ?? '')}
+      />
+    ),
+  };
 }
 
 /** A required warehouse picker inside a dialog. */

@@ -1,4 +1,4 @@
-import { CrudPage, WarehousePicker, type FieldSpec, type TableColumn } from '../../shell/blocks';
+import { CrudPage, type FieldSpec, type TableColumn } from '../../shell/blocks';
 import {
   ADDRESS_KINDS,
   DefaultChip,
@@ -9,6 +9,7 @@ import {
   saveFailedText,
   useWarehouseText,
   warehouseField,
+  warehouseFilter,
 } from '../common';
 import { operationPath, warehouseRequest, warehouseRequests } from '../requests';
 
@@ -99,21 +100,7 @@ export default function WarehouseAddressesPage() {
       list={(filters) => warehouseRequest('addressList', undefined, filters)}
       collection={warehouseRequests.addressCreate.path}
       itemPath={(a) => operationPath(warehouseRequests.addressUpdate, { id: a.id })}
-      filters={[
-        {
-          key: 'warehouseId',
-          kind: 'custom',
-          live: true,
-          width: 260,
-          render: (value, onChange) => (
-            <WarehousePicker
-              label={text('common.filterByWarehouse', 'Filter by warehouse')}
-              value={(value as string) || null}
-              onChange={(id) => onChange(id ?? '')}
-            />
-          ),
-        },
-      ]}
+      filters={[warehouseFilter(text('common.filterByWarehouse', 'Filter by warehouse'))]}
       columns={columns}
       fields={fields}
       newValues={(filters) => ({ countryCode: 'CN', warehouseId: filters.warehouseId ?? '' })}

@@ -1,4 +1,4 @@
-import { CrudPage, WarehousePicker, type FieldSpec, type TableColumn } from '../../shell/blocks';
+import { CrudPage, type FieldSpec, type TableColumn } from '../../shell/blocks';
 import {
   KindChip,
   SHELF_KINDS,
@@ -8,6 +8,7 @@ import {
   saveFailedText,
   useWarehouseText,
   warehouseField,
+  warehouseFilter,
 } from '../common';
 import { operationPath, warehouseRequest, warehouseRequests } from '../requests';
 
@@ -80,21 +81,7 @@ export default function ShelvesPage() {
       list={(filters) => warehouseRequest('shelfList', undefined, filters)}
       collection={warehouseRequests.shelfCreate.path}
       itemPath={(s) => operationPath(warehouseRequests.shelfUpdate, { id: s.id })}
-      filters={[
-        {
-          key: 'warehouseId',
-          kind: 'custom',
-          live: true,
-          width: 260,
-          render: (value, onChange) => (
-            <WarehousePicker
-              label={text('common.filterByWarehouse', 'Filter by warehouse')}
-              value={(value as string) || null}
-              onChange={(id) => onChange(id ?? '')}
-            />
-          ),
-        },
-      ]}
+      filters={[warehouseFilter(text('common.filterByWarehouse', 'Filter by warehouse'))]}
       columns={columns}
       fields={fields}
       newValues={(filters) => ({ warehouseId: filters.warehouseId ?? '' })}
