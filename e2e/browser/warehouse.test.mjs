@@ -157,6 +157,8 @@ describe('warehouse pages in a browser', () => {
     await dialog().getByLabel('排序').fill('9');
     await save();
     await waitForNotice(page, '更新成功');
+    // The notice comes with the answer; the list shows the change once it has reloaded.
+    await row('综合保税仓').waitFor();
     assert.match(await row('BONDED').innerText(), /综合保税仓[\s\S]*9/);
 
     await removeRow('BONDED', '删除仓库类型?');
