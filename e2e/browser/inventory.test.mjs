@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { installBridge, signInAt } from '../lib/app.mjs';
+import { installBridge, openPageByRoute, signInAt, spaced, tabPanel } from '../lib/app.mjs';
 
 /** "12,345" → 12345; "—" → 0. */
 const number = (text) => {
@@ -37,18 +37,12 @@ describe('inventory screens in a browser', () => {
     await server?.stop();
   });
 
-  const panel = () => page.locator('[role="tabpanel"]:visible');
+  const panel = () => tabPanel(page);
   const rows = () => panel().locator('.ant-table-tbody tr.ant-table-row');
   const row = (...texts) => texts.reduce((loc, text) => loc.filter({ hasText: text }), rows());
   const toast = (text) => page.locator('[aria-live="polite"] > [data-kind]', { hasText: text }).first();
-  const spaced = (word) => new RegExp(`^${[...word].join('\\s*')}$`);
 
-  const openPage = async (route, title) => {
-    await page.getByTestId('rail-search').click();
-    await page.getByRole('combobox', { name: '搜索页面' }).fill(route);
-    await page.keyboard.press('Enter');
-    await panel().getByRole('heading', { name: title }).waitFor({ timeout: 15_000 });
-  };
+  const openPage = (route, title) => openPageByRoute(page, route, title);
   const choose = async (select, search, label = search) => {
     await select.click();
     await select.fill(search);

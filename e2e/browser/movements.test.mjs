@@ -9,7 +9,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { DEMO, signInAt } from '../lib/app.mjs';
+import { DEMO, openPageByRoute, signInAt, spaced, tabPanel } from '../lib/app.mjs';
 
 const SHENZHEN = '深圳龙华自营仓';
 const YIWU = '义乌国际商贸城中转仓';
@@ -61,19 +61,12 @@ describe('stock movements in a browser', () => {
     return row ? row.quantity : 0;
   };
 
-  const panel = () => page.locator('[role="tabpanel"]:visible');
+  const panel = () => tabPanel(page);
   const dialog = () => page.locator('.ant-modal:visible').filter({ has: page.locator('.ant-table') });
   const row = (text) => panel().locator('.ant-table-tbody tr.ant-table-row', { hasText: text });
   const toast = (text) => page.locator('[aria-live="polite"] > [data-kind]', { hasText: text }).first();
-  // The kit puts a space between two Chinese characters of a button.
-  const spaced = (word) => new RegExp(`^${[...word].join('\\s*')}$`);
 
-  const openPage = async (route, title) => {
-    await page.getByTestId('rail-search').click();
-    await page.getByRole('combobox', { name: '搜索页面' }).fill(route);
-    await page.keyboard.press('Enter');
-    await panel().getByRole('heading', { name: title }).waitFor({ timeout: 15_000 });
-  };
+  const openPage = (route, title) => openPageByRoute(page, route, title);
 
   /** Types into a kit select's search and takes the option with `label`. */
   const choose = async (select, label) => {

@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
+import { installBridge } from '../lib/app.mjs';
 
 // Generous: the interface loads again after every provider round trip, on a machine that may be busy.
 const WAIT_MS = 45_000;
@@ -209,21 +210,7 @@ describe('enterprise SSO in a browser', () => {
       await opened.page.exposeBinding('__velmorHostInvoke', (_source, command, args) =>
         answerCommand(host, command, args ?? {}),
       );
-      await opened.page.addInitScript((serviceOrigin) => {
-        const listeners = new Map();
-        window.__VELMOR_HOST__ = {
-          serviceOrigin,
-          version: '0.1.4',
-          invoke: (command, args) => window.__velmorHostInvoke(command, args ?? {}),
-          listen(event, handler) {
-            if (!listeners.has(event)) listeners.set(event, new Set());
-            listeners.get(event).add(handler);
-            return () => listeners.get(event).delete(handler);
-          },
-          emit() {},
-        };
-        window.__fireHostEvent = (event, payload) => listeners.get(event)?.forEach((h) => h(payload));
-      }, server.baseUrl);
+      await opened.page.addInitScript(installBridge, server.baseUrl);
       const handoffs = [];
       opened.page.on('request', (request) => {
         if (new URL(request.url()).pathname === '/api/v1/auth/launcher-handoff') handoffs.push(request);

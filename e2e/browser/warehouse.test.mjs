@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { recordNotices, signInAt, waitForNotice } from '../lib/app.mjs';
+import { openPageByRoute, recordNotices, signInAt, tabPanel, waitForNotice } from '../lib/app.mjs';
 
 describe('warehouse pages in a browser', () => {
   let server;
@@ -35,15 +35,9 @@ describe('warehouse pages in a browser', () => {
     await server?.stop();
   });
 
-  /** The visible tab's page (every open tab stays mounted). */
-  const panel = () => page.locator('[role="tabpanel"]:visible');
+  const panel = () => tabPanel(page);
 
-  const openPage = async (route, title) => {
-    await page.getByTestId('rail-search').click();
-    await page.getByRole('combobox', { name: '搜索页面' }).fill(route);
-    await page.keyboard.press('Enter');
-    await panel().getByRole('heading', { name: title }).waitFor({ timeout: 15_000 });
-  };
+  const openPage = (route, title) => openPageByRoute(page, route, title);
 
   const row = (text) => panel().locator('.ant-table-tbody tr.ant-table-row', { hasText: text });
   const rowCount = () => panel().locator('.ant-table-tbody tr.ant-table-row').count();

@@ -7,6 +7,20 @@ export const DEMO = {
   password: process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo',
 };
 
+/** The visible tab's page (every open tab stays mounted). */
+export const tabPanel = (page) => page.locator('[role="tabpanel"]:visible');
+
+/** A button's name as the kit writes it: it puts a space between two Chinese characters. */
+export const spaced = (word) => new RegExp(`^${[...word].join('\\s*')}$`);
+
+/** Opens a page through the finder and waits for its heading in the visible tab. */
+export async function openPageByRoute(page, route, title) {
+  await page.getByTestId('rail-search').click();
+  await page.getByRole('combobox', { name: '搜索页面' }).fill(route);
+  await page.keyboard.press('Enter');
+  await tabPanel(page).getByRole('heading', { name: title }).waitFor({ timeout: 15_000 });
+}
+
 /** Fills the sign-in form of the current page as a user would and waits for the shell. */
 export async function signInWithForm(page, account = DEMO) {
   await page.locator('#login-company').fill(account.company);
@@ -64,8 +78,8 @@ export async function waitForNotice(page, text, timeout = 15_000) {
 
 /**
  * A stand-in for the desktop host's bridge, installed before the page's scripts (pass it to
- * page.addInitScript with the service origin): it knows no command, so the interface behaves as
- * outside the host, and `window.__fireHostEvent(event, payload)` hands listeners a bare payload, as
+ * page.addInitScript with the service origin): unless the test exposes `__velmorHostInvoke` to
+ * answer commands, it knows none, so the interface behaves as outside the host; and `window.__fireHostEvent(event, payload)` hands listeners a bare payload, as
  * the real host does.
  */
 export function installBridge(serviceOrigin) {
@@ -73,7 +87,10 @@ export function installBridge(serviceOrigin) {
   window.__VELMOR_HOST__ = {
     serviceOrigin,
     version: '0.1.4',
-    invoke: (command) => Promise.reject(`Command ${command} not found`),
+    invoke: (command, args) =>
+      window.__velmorHostInvoke
+        ? window.__velmorHostInvoke(command, args ?? {})
+        : Promise.reject(`Command ${command} not found`),
     listen(event, handler) {
       if (!listeners.has(event)) listeners.set(event, new Set());
       listeners.get(event).add(handler);
