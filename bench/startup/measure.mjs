@@ -5,8 +5,8 @@
 // Each run starts the program with VELMOR_STARTUP_PROBE=1 and a fresh data directory, waits for its
 // "first-paint" line (the first frame of the usable interface: a loading screen does not count),
 // then sums the peak resident memory (VmHWM) of the program and every process it started (the web
-// and network processes). Runs alternate between the two programs so that
-// both see the same machine state; medians are reported.
+// and network processes). Runs alternate between the two programs so that both see the same
+// machine state; medians are reported.
 import { spawn } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";

@@ -1,11 +1,10 @@
 import { ConfigProvider } from 'antd';
-import type { Locale } from 'antd/es/locale';
-import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useEffect, useMemo, useState, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { DEFAULT_LANGUAGE, isSupportedLanguage } from '../i18n';
 import { antdTheme } from './antdTheme';
 import type { ThemeMode } from './colors';
-import { defaultComponentLocale, loadComponentLocale, loadedComponentLocale } from './componentLocale';
+import { componentLocaleFor, hasComponentLocale, loadComponentLocale } from './componentLocale';
 import { useThemePreference } from './preference';
 
 export interface ThemeRootProps {
@@ -20,19 +19,13 @@ export function ThemeRoot({ mode: fixedMode, children }: ThemeRootProps) {
   const mode = fixedMode ?? preferred;
   const { i18n } = useTranslation();
   const language = isSupportedLanguage(i18n.language) ? i18n.language : DEFAULT_LANGUAGE;
-  // The kit rebuilds everything below it when its texts go from none to some, so there are always
-  // texts: the previous language's until the next arrive, English before any (the start language's
-  // are normally preloaded). A state bump re-renders when texts arrive.
+  // The previous language's texts stay until the next arrive; a state bump re-renders then.
   const [, setArrived] = useState<string>();
-  const shown = useRef<Locale>(defaultComponentLocale);
-  const locale = loadedComponentLocale(language) ?? shown.current;
-  useEffect(() => {
-    shown.current = locale;
-  });
+  const locale = componentLocaleFor(language);
 
   useEffect(() => {
     let live = true;
-    const loadedBefore = loadedComponentLocale(language) !== undefined;
+    const loadedBefore = hasComponentLocale(language);
     // Also when loaded before: this switches the date texts back to the language.
     loadComponentLocale(language).then(
       () => live && !loadedBefore && setArrived(language),

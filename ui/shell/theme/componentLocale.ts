@@ -18,20 +18,27 @@ const loaders: Record<Language, () => Promise<Locale>> = {
 };
 
 const loaded = new Map<Language, Locale>();
-
-/** The kit's own texts, shown until a language's arrive. */
-export const defaultComponentLocale: Locale = enUS;
+// The kit's own (English) texts until a language's arrive.
+let latest: Locale = enUS;
 
 /** The component kit's texts for a language, with date texts switched to match. */
 export async function loadComponentLocale(language: Language): Promise<Locale> {
   const locale = await loaders[language]();
   loaded.set(language, locale);
+  latest = locale;
   return locale;
 }
 
-/** The texts of a language loaded before, if any. */
-export function loadedComponentLocale(language: Language): Locale | undefined {
-  return loaded.get(language);
+export function hasComponentLocale(language: Language): boolean {
+  return loaded.has(language);
+}
+
+/**
+ * The texts to show for a language: its own once loaded, else the latest loaded. Never none: the kit
+ * rebuilds everything below it when its texts go from none to some.
+ */
+export function componentLocaleFor(language: Language): Locale {
+  return loaded.get(language) ?? latest;
 }
 
 /** Loads the start language's texts before the first render, so they show at once. Never rejects. */
