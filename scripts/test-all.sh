@@ -11,14 +11,29 @@ BUILD_SAN="$ROOT/build-asan"
 declare -a PASSED=() FAILED=()
 cleanup() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "${STAGE_LOGS:-}"
 }
 trap cleanup EXIT
 
+# Each stage's output is also kept, so a failure can be summed up at the end, where a
+# CI page that shows only the tail of the run still shows what failed.
+STAGE_LOGS="$(mktemp -d)"
 stage() {
   local name="$1"
   shift
   log "$name"
-  if "$@"; then PASSED+=("$name"); else FAILED+=("$name"); fi
+  local file="$STAGE_LOGS/${#PASSED[@]}-${#FAILED[@]}.log"
+  local rc=0
+  "$@" > >(tee "$file") 2>&1 || rc=$?
+  wait $! 2>/dev/null || true # tee has written everything before the next stage starts
+  if [ $rc -eq 0 ]; then PASSED+=("$name"); else FAILED+=("$name" "$file"); fi
+}
+
+# The lines of a failed stage's log that name what failed (test runners' own markers).
+failure_excerpt() {
+  sed 's/\x1b\[[0-9;]*m//g' "$1" |
+    grep -E '(^| )(FAIL|✗|×|not ok|Error:|AssertionError|TestingLibraryElementError|Timed out|\[  FAILED  \]|\*\*\*Failed)' |
+    grep -v -E '^\s*(ok|✓)' | head -n 25
 }
 
 style_checks() {
@@ -71,7 +86,12 @@ stage "host end-to-end" e2e_host
 stage "fuzzing" fuzz_run
 
 echo
+for ((i = 0; i < ${#FAILED[@]}; i += 2)); do
+  echo "--- what failed in ${FAILED[i]}:"
+  failure_excerpt "${FAILED[i + 1]}"
+done
+echo
 for s in "${PASSED[@]}"; do echo "  ok    $s"; done
-for s in "${FAILED[@]+"${FAILED[@]}"}"; do echo "  FAIL  $s"; done
-echo "stages: ${#PASSED[@]} passed, ${#FAILED[@]} failed"
+for ((i = 0; i < ${#FAILED[@]}; i += 2)); do echo "  FAIL  ${FAILED[i]}"; done
+echo "stages: ${#PASSED[@]} passed, $((${#FAILED[@]} / 2)) failed"
 [ ${#FAILED[@]} -eq 0 ]

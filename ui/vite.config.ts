@@ -17,5 +17,8 @@ export default defineConfig({
     include: ['**/*.test.{ts,tsx}'],
     exclude: ['node_modules/**'],
     setupFiles: ['./test/setup.ts'],
+    // Page tests drive whole dialogs through the kit; a busy two-core runner takes several
+    // times longer than a desk machine, which is no fault of the code under test.
+    testTimeout: 30_000,
   },
 });

@@ -1,4 +1,4 @@
-import { cleanup } from '@testing-library/react';
+import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
 
 // Shared Vitest setup: jsdom lacks a few browser facilities the kit expects.
@@ -15,6 +15,10 @@ if (!window.matchMedia) {
       dispatchEvent: () => false,
     }) as MediaQueryList;
 }
+
+// Waiting for what a page shows after a request or a lazily loaded module: a second is
+// enough at a desk but not on a loaded runner.
+configure({ asyncUtilTimeout: 5_000 });
 
 // Vitest runs without globals here, so Testing Library cannot register its own unmount step.
 afterEach(() => cleanup());

@@ -30,7 +30,9 @@ describe('server-state cache', () => {
         }),
     );
     const unsubscribes = observers.map((o) => o.subscribe(() => {}));
-    await vi.waitFor(() => expect(observers.every((o) => o.getCurrentResult().isSuccess)).toBe(true));
+    await vi.waitFor(() => expect(observers.every((o) => o.getCurrentResult().isSuccess)).toBe(true), {
+      timeout: 5_000,
+    });
     loads.length = 0;
 
     await invalidateList(client, 'orders');

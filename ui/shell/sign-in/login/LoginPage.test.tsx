@@ -77,7 +77,9 @@ describe('password sign-in', () => {
     await fillAndSubmit(' demo ', ' admin ', ' pw ');
     // The confirmation dialog's module loads on demand.
     await vi.waitFor(() => expect(window.confirm).toHaveBeenCalled(), { timeout: 20_000 });
-    await vi.waitFor(() => expect(readHistory(f.persistentStore).savedPasswords).not.toEqual({}));
+    await vi.waitFor(() => expect(readHistory(f.persistentStore).savedPasswords).not.toEqual({}), {
+      timeout: 5_000,
+    });
     expect(f.http.requests.find((r) => r.path === '/auth/headless-login')?.body).toEqual({
       companyName: 'demo',
       username: 'admin',
