@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "assets/asset_table.h"
+#include "assets/asset_cache.h"
 
 namespace velmor::host {
 
@@ -18,7 +18,7 @@ struct AssetResponse {
 };
 
 // `content_policy` is sent with every page (HTML) answer.
-AssetResponse serve_asset(const assets::EmbeddedTable& table, std::string_view content_policy,
+AssetResponse serve_asset(assets::AssetCache& assets, std::string_view content_policy,
                           std::string_view request_path);
 
 }  // namespace velmor::host

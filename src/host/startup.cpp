@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "assets/asset_cache.h"
 #include "assets/embedded_ui.h"
 #include "deeplink/classify.h"
 #include "deeplink/intake.h"
@@ -72,6 +74,7 @@ struct AppContext {
   const Identity* identity = nullptr;
   const WindowConfig* window = nullptr;
   const assets::EmbeddedTable* assets = nullptr;
+  std::unique_ptr<assets::AssetCache> asset_cache;
   std::vector<std::string> icons;  // PNG images
   std::string service_origin;
   std::string content_policy;
@@ -83,6 +86,7 @@ std::optional<AppContext> build_context(std::string& error) {
   context.identity = &kIdentity;
   context.window = &kMainWindow;
   context.assets = &assets::embedded_ui();
+  context.asset_cache = std::make_unique<assets::AssetCache>(*context.assets);
   if (assets::find_asset(*context.assets, "/index.html") == nullptr) {
     error = "the embedded interface has no /index.html";
     return std::nullopt;
@@ -259,6 +263,10 @@ int run_host(int argc, char** argv) {
     log_line("single instance unavailable, starting anyway: " + claim.error);
   }
 
+  // The first page's files are decompressed while the toolkit and the web view start, so the
+  // page's first requests find them ready.
+  std::jthread warm_up([&context] { context->asset_cache->warm_page("/index.html"); });
+
   // 4. Commands: registering a command is what lists it for the page.
   register_app_commands(
       registry, {[&]() -> WindowControl* { return main_window ? main_window->control() : nullptr; },
@@ -285,7 +293,7 @@ int run_host(int argc, char** argv) {
   platform::WebEngine engine(engine_options);
   platform::register_app_scheme(
       engine, std::string(kAppScheme), [&context](const std::string& path) {
-        AssetResponse answer = serve_asset(*context->assets, context->content_policy, path);
+        AssetResponse answer = serve_asset(*context->asset_cache, context->content_policy, path);
         return platform::SchemeResponse{answer.status, std::move(answer.mime_type),
                                         std::move(answer.body), std::move(answer.headers)};
       });

@@ -1,4 +1,5 @@
 #include "assets/asset_table.h"
+#include "assets/asset_cache.h"
 
 #include <algorithm>
 
@@ -7,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <thread>
+#include <vector>
 
 #include "test_files.h"
 
@@ -111,6 +115,44 @@ TEST(RequestPaths, AreNormalised) {
   for (const auto& [raw, expected] : cases) EXPECT_EQ(normalize_request_path(raw), expected) << raw;
 }
 
+TEST(AssetCache, DecompressesEachAssetOnceForEveryThread) {
+  AssetCache cache(fixture_assets());
+  const EmbeddedAsset& script = *find_asset(fixture_assets(), "/assets/index-Fx1.js");
+  std::vector<std::shared_ptr<const std::string>> seen(8);
+  {
+    std::vector<std::jthread> threads;
+    for (auto& slot : seen) threads.emplace_back([&] { slot = cache.bytes(script); });
+  }
+  for (const auto& bytes : seen) {
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes, seen.front());  // one decompression, shared
+  }
+  EXPECT_EQ(*seen.front(), *decompress(script));
+}
+
+TEST(AssetCache, WarmingAPagePreparesWhatItLinksTo) {
+  AssetCache cache(fixture_assets());
+  cache.warm_page("/index.html");
+  cache.warm_page("/no-such-page.html");  // nothing to do, no failure
+  for (std::string_view path : {"/assets/index-Fx1.js", "/assets/index-Fx2.css"}) {
+    const EmbeddedAsset& asset = *find_asset(fixture_assets(), path);
+    auto first = cache.bytes(asset);
+    ASSERT_NE(first, nullptr) << path;
+    EXPECT_EQ(cache.bytes(asset), first) << path;
+  }
+}
+
+TEST(AssetCache, LinkedPathsAreTheSameOriginOnesInDocumentOrder) {
+  const std::string_view html = R"(<script type="module" src="/assets/a.js"></script>
+    <link rel="modulepreload" href='/assets/b.js?v=1'>
+    <link rel="icon" href="//cdn.example/x.png"><img src="relative.png">
+    <a href="https://example.com/">x</a><link rel="stylesheet" href="/assets/c.css">
+    <img src=/unquoted.png><img src=")";
+  EXPECT_EQ(linked_paths(html),
+            (std::vector<std::string>{"/assets/a.js", "/assets/b.js?v=1", "/assets/c.css"}));
+  EXPECT_TRUE(linked_paths("").empty());
+}
+
 }  // namespace
 }  // namespace velmor::assets
 
@@ -118,7 +160,7 @@ namespace velmor::host {
 namespace {
 
 TEST(AssetServer, PagesCarryThePolicyAndScriptsTheScriptType) {
-  const auto& table = assets::fixture_assets();
+  assets::AssetCache table(assets::fixture_assets());
   AssetResponse login = serve_asset(table, "default-src 'self'", "/login");
   EXPECT_EQ(login.status, 200);
   EXPECT_EQ(login.mime_type, "text/html");
