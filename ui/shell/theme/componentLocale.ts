@@ -1,14 +1,17 @@
 import type { Locale } from 'antd/es/locale';
 import enUS from 'antd/es/locale/en_US';
+import zhCN from 'antd/es/locale/zh_CN';
 import dayjs from 'dayjs';
+import 'dayjs/locale/zh-cn';
 import type { Language } from '../i18n';
 
-// Chinese is loaded on demand; dayjs follows the same choice.
+// Both languages' texts are small and the first screen needs one of them at once, so they come with
+// the first chunk rather than in chunks of their own fetched before the first render; dayjs follows
+// the same choice.
 const loaders: Record<Language, () => Promise<Locale>> = {
   'zh-CN': async () => {
-    const [antdLocale] = await Promise.all([import('antd/es/locale/zh_CN'), import('dayjs/locale/zh-cn')]);
     dayjs.locale('zh-cn');
-    return antdLocale.default;
+    return zhCN;
   },
   // The kit carries its English texts in any case.
   'en-US': async () => {
