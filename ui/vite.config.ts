@@ -1,9 +1,10 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { kitStyles } from './build/kitStyles.ts';
 
 // The build lands in ../assets, which the host build compresses into the executable.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), kitStyles()],
   base: '/',
   build: {
     outDir: '../assets',

@@ -1,3 +1,6 @@
+// Dialogs also open before the shell (sign-in asks whether to keep a password): their chunk brings the
+// rest of the kit's styles with it.
+import 'virtual:kit-styles/rest.css';
 import { useEffect, useRef, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { Button, Input, Modal, theme, Typography, type InputRef } from 'antd';
 import type { TextAreaRef } from 'antd/es/input/TextArea';

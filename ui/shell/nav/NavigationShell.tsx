@@ -1,3 +1,6 @@
+// The kit styles the first screens did not need; the shell's chunk waits for them, so nothing in it
+// shows unstyled.
+import 'virtual:kit-styles/rest.css';
 import { theme } from 'antd';
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
 import { BlocksHost } from '../blocks';

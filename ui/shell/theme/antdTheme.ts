@@ -1,6 +1,7 @@
 // The kit's styles are static (built with the kit) and its runtime style generation is off: on a cold
-// start, generating them took longer than anything else before the first screen.
-import 'antd/dist/antd.css';
+// start, generating them took longer than anything else before the first screen. The page links the
+// first screens' part; the rest comes with the navigation shell.
+import 'virtual:kit-styles/first.css';
 import './base.css';
 import { theme, type ThemeConfig } from 'antd';
 import type { MappingAlgorithm } from 'antd/es/theme/interface';
