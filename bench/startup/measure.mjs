@@ -149,8 +149,11 @@ console.log(
 );
 console.log(row("floor", summary.floor));
 console.log(row("host", summary.host));
+// The targets: at most 1.3 times the floor's time and at most 60 MB (decimal) over its memory.
+const ratio = summary.host.ms / summary.floor.ms;
+const overMB = ((summary.host.mib - summary.floor.mib) * 1024 * 1024) / 1e6;
+const verdict = (met) => (met ? "met" : "missed");
 console.log(
-  `ratio    ${(summary.host.ms / summary.floor.ms).toFixed(2)}x time, ` +
-    `${(summary.host.mib - summary.floor.mib).toFixed(1)} MiB over the floor ` +
-    "(targets: <= 1.3x, <= +60 MB)",
+  `ratio    ${ratio.toFixed(2)}x time (target <= 1.3x: ${verdict(ratio <= 1.3)}), ` +
+    `${overMB.toFixed(1)} MB over the floor (target <= +60 MB: ${verdict(overMB <= 60)})`,
 );

@@ -1,6 +1,7 @@
 // Answers requests of the app scheme from the embedded asset table.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +14,7 @@ namespace velmor::host {
 struct AssetResponse {
   int status = 200;
   std::string mime_type;
-  std::string body;
+  std::shared_ptr<const std::string> body;  // never null
   std::vector<std::pair<std::string, std::string>> headers;
 };
 

@@ -12,9 +12,11 @@ void answer(WebKitURISchemeRequest* request, gpointer data) {
   const char* path = webkit_uri_scheme_request_get_path(request);
   SchemeResponse reply = handler(path ? path : "/");
 
-  auto* body = new std::string(std::move(reply.body));
+  if (!reply.body) reply.body = std::make_shared<const std::string>();
+  auto* body = new std::shared_ptr<const std::string>(std::move(reply.body));
   GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, body);
+      (*body)->data(), (*body)->size(),
+      [](gpointer p) { delete static_cast<std::shared_ptr<const std::string>*>(p); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +14,8 @@ class WebEngine;
 struct SchemeResponse {
   int status = 200;
   std::string mime_type;
-  std::string body;
+  // Shared, not copied: the asset cache keeps the same bytes.
+  std::shared_ptr<const std::string> body;
   std::vector<std::pair<std::string, std::string>> headers;
 };
 

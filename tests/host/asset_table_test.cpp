@@ -164,7 +164,7 @@ TEST(AssetServer, PagesCarryThePolicyAndScriptsTheScriptType) {
   AssetResponse login = serve_asset(table, "default-src 'self'", "/login");
   EXPECT_EQ(login.status, 200);
   EXPECT_EQ(login.mime_type, "text/html");
-  EXPECT_NE(login.body.find("<div id=\"root\">"), std::string::npos);
+  EXPECT_NE(login.body->find("<div id=\"root\">"), std::string::npos);
   EXPECT_NE(std::find(login.headers.begin(), login.headers.end(),
                       std::pair<std::string, std::string>{"Content-Security-Policy",
                                                           "default-src 'self'"}),
@@ -175,7 +175,7 @@ TEST(AssetServer, PagesCarryThePolicyAndScriptsTheScriptType) {
   EXPECT_EQ(script.mime_type, "text/javascript");
   for (const auto& header : script.headers) EXPECT_NE(header.first, "Content-Security-Policy");
 
-  EXPECT_EQ(serve_asset(table, "", "/locales/zh-CN/auth.json").body, "{\"signIn\":\"登录\"}\n");
+  EXPECT_EQ(*serve_asset(table, "", "/locales/zh-CN/auth.json").body, "{\"signIn\":\"登录\"}\n");
   EXPECT_EQ(serve_asset(table, "", "/bad%zz").status, 400);
 }
 
