@@ -12,6 +12,11 @@ export default defineConfig({
     target: 'es2022',
     modulePreload: { polyfill: false },
     chunkSizeWarningLimit: 1500,
+    rolldownOptions: {
+      // Scripts made of ASCII only are kept by the script engine at one byte per character and read
+      // faster; a single Chinese text in a chunk would make the whole chunk two bytes per character.
+      output: { charset: 'ascii' },
+    },
   },
   test: {
     environment: 'jsdom',
