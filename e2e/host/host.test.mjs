@@ -107,6 +107,31 @@ describe(
       assert.ok(page.root > 0);
     });
 
+    it("loads the style sheets and scripts the page adds later", async () => {
+      // Chunks loaded on demand bring their styles with them; the page must accept those too.
+      const loaded = await session.executeAsync(
+        `const done = arguments[arguments.length - 1];
+       const sheets = [...document.querySelectorAll('link[rel="stylesheet"]')].map((l) => l.href);
+       const add = (href) => new Promise((resolve) => {
+         const link = document.createElement('link');
+         link.rel = 'stylesheet';
+         link.href = href + '?again';
+         link.onload = () => resolve('load');
+         link.onerror = () => resolve('error');
+         document.head.appendChild(link);
+       });
+       Promise.all(sheets.map(add))
+         .then(async (results) => ({
+           results,
+           type: (await fetch(sheets[0])).headers.get('content-type'),
+         }))
+         .then(done, (e) => done(String(e)));`,
+      );
+      assert.ok(loaded.results.length > 0);
+      assert.deepEqual(loaded.results, loaded.results.map(() => "load"));
+      assert.equal(loaded.type, "text/css");
+    });
+
     it("hands the page its version and service origin", async () => {
       const host = await session.execute(
         "const h = window.__VELMOR_HOST__; return { version: h.version, serviceOrigin: h.serviceOrigin };",

@@ -19,10 +19,13 @@ AssetResponse serve_asset(assets::AssetCache& assets, std::string_view content_p
   auto bytes = assets.bytes(*asset);
   if (!bytes) return text_answer(500, "corrupt asset " + std::string(asset->path));
 
+  std::string mime_type(assets::mime_type_for(asset->path));
+  // The type also goes in the headers: with "nosniff" the web view refuses a style sheet added by a
+  // script unless its Content-Type header names the type, and fetch() shows only the headers.
   AssetResponse response{200,
-                         std::string(assets::mime_type_for(asset->path)),
+                         mime_type,
                          std::move(bytes),
-                         {{"X-Content-Type-Options", "nosniff"}}};
+                         {{"Content-Type", mime_type}, {"X-Content-Type-Options", "nosniff"}}};
   if (response.mime_type == "text/html") {
     response.headers.emplace_back("Content-Security-Policy", std::string(content_policy));
   }

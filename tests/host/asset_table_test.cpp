@@ -173,6 +173,9 @@ TEST(AssetServer, PagesCarryThePolicyAndScriptsTheScriptType) {
   AssetResponse script = serve_asset(table, "default-src 'self'", "/assets/index-Fx1.js?v=2");
   EXPECT_EQ(script.status, 200);
   EXPECT_EQ(script.mime_type, "text/javascript");
+  EXPECT_NE(std::find(script.headers.begin(), script.headers.end(),
+                      std::pair<std::string, std::string>{"Content-Type", "text/javascript"}),
+            script.headers.end());
   for (const auto& header : script.headers) EXPECT_NE(header.first, "Content-Security-Policy");
 
   EXPECT_EQ(*serve_asset(table, "", "/locales/zh-CN/auth.json").body, "{\"signIn\":\"登录\"}\n");
