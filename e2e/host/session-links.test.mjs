@@ -2,7 +2,7 @@
 // through WebKitWebDriver against the sandbox service.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
-import { after, before, describe, it } from "node:test";
+import { after, afterEach, before, describe, it } from "node:test";
 
 import {
   APP_ORIGIN,
@@ -27,8 +27,13 @@ describe(
       sandbox = await startSandbox({ uiDir: null, origins: [APP_ORIGIN] });
     });
 
-    after(async () => {
+    // Also after a failed test: a window left running would outlive the run and hold it open.
+    afterEach(async () => {
       await host?.stop();
+      host = undefined;
+    });
+
+    after(async () => {
       await sandbox?.stop();
     });
 

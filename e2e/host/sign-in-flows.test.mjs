@@ -3,7 +3,7 @@
 // and an SSO result link), both delivered by a second start of the program.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
-import { after, before, beforeEach, describe, it } from "node:test";
+import { after, afterEach, before, beforeEach, describe, it } from "node:test";
 
 import {
   APP_ORIGIN,
@@ -104,15 +104,17 @@ describe(
       await sandbox.admin.reset();
     });
 
-    after(async () => {
-      await host?.stop();
-      await sandbox?.stop();
-    });
-
     const stopHost = async () => {
       await host?.stop();
       host = undefined;
     };
+
+    // Also after a failed test: a window left running would outlive the run and hold it open.
+    afterEach(stopHost);
+
+    after(async () => {
+      await sandbox?.stop();
+    });
 
     it("signs in with the password form and publishes the session under the user's key", async () => {
       host = await startHost(sandbox.baseUrl);
