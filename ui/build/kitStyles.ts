@@ -32,7 +32,7 @@ export const FIRST_SCREEN_BLOCKS = [
 const OTHER_BLOCKS = ['input-number'];
 
 /** The component a rule or at-rule styles: the block of the first kit class it names. */
-export function blockOf(node: ChildNode): string | undefined {
+function blockOf(node: ChildNode): string | undefined {
   const text = node.type === 'rule' ? node.selector : node.toString();
   return /\.ant-([a-z][a-z-]*)/.exec(text)?.[1];
 }
