@@ -14,6 +14,9 @@ cleanup() {
   rm -rf "${STAGE_LOGS:-}"
 }
 trap cleanup EXIT
+# The real-host tests need a display. It is started here, outside the stages, so that it does not
+# hold a stage's output open.
+ensure_display
 
 # Each stage's output is also kept, so a failure can be summed up at the end, where a
 # CI page that shows only the tail of the run still shows what failed.
@@ -23,9 +26,14 @@ stage() {
   shift
   log "$name"
   local file="$STAGE_LOGS/${#PASSED[@]}-${#FAILED[@]}.log"
-  local rc=0
-  "$@" > >(tee "$file") 2>&1 || rc=$?
-  wait $! 2>/dev/null || true # tee has written everything before the next stage starts
+  local rc=0 out tee_pid
+  exec {out}> >(tee "$file")
+  tee_pid=$!
+  "$@" >&"$out" 2>&1 || rc=$?
+  exec {out}>&-
+  # tee ends once every writer has closed the pipe. A process the stage left running may still
+  # hold it; the log is complete by then anyway, so the wait is bounded.
+  for _ in $(seq 50); do kill -0 "$tee_pid" 2>/dev/null || break; sleep 0.1; done
   if [ $rc -eq 0 ]; then PASSED+=("$name"); else FAILED+=("$name" "$file"); fi
 }
 
@@ -66,7 +74,6 @@ e2e_browser() {
 
 e2e_host() {
   [ -d e2e/host ] || return 0
-  ensure_display
   (cd e2e && VELMOR_BUILD_DIR="$BUILD" node --test --test-concurrency=1 host/)
 }
 

@@ -177,7 +177,9 @@ describe('sign-in in a browser', () => {
     assert.ok(!history.includes(DEMO.password), 'the password is stored encrypted');
 
     await page.getByTestId('user-menu').click();
+    const reloaded = page.waitForEvent('load', { timeout: 20_000 });
     await page.getByText('退出登录', { exact: true }).click();
+    await reloaded;
     await page.waitForURL('**/login');
     await page.getByText('已保存密码 · 点击清除').waitFor({ timeout: 10_000 });
     assert.equal(await page.locator('#login-password').inputValue(), DEMO.password);
@@ -233,7 +235,10 @@ describe('sign-in in a browser', () => {
     await submit(page);
     await page.getByText('无法进入此应用').waitFor({ timeout: 20_000 });
     await page.getByText(SCOPE_DENIED).waitFor();
+    // Signing out loads the sign-in page afresh; the old page may show its own sign-in form first.
+    const reloaded = page.waitForEvent('load', { timeout: 20_000 });
     await page.getByRole('button', { name: '退出当前账号' }).click();
+    await reloaded;
     await page.waitForURL('**/login');
     await page.getByRole('button', { name: '登录', exact: true }).waitFor({ timeout: 20_000 });
     assert.equal(await page.evaluate(() => sessionStorage.getItem('velmor_tokens')), null);
