@@ -114,9 +114,18 @@ describe('navigation shell in a browser', () => {
 
     await page.getByTestId('bell').click();
     const dropdown = page.getByTestId('bell-dropdown');
-    // A warning is an alert: the drop-down splits messages and alerts.
-    await dropdown.getByText('预警', { exact: true }).click();
-    await dropdown.getByText('库存预警：SKU A1').waitFor();
+    // A warning is an alert: the drop-down splits messages and alerts. A click while the drop-down
+    // is still growing into place can land beside the tab, so it is repeated until the tab shows.
+    const alert = dropdown.getByText('库存预警：SKU A1');
+    for (let attempt = 1; ; attempt++) {
+      await dropdown.getByText('预警', { exact: true }).click();
+      try {
+        await alert.waitFor({ timeout: 3_000 });
+        break;
+      } catch (error) {
+        if (attempt === 3) throw error;
+      }
+    }
     await dropdown.getByRole('button', { name: '全部已读' }).click();
     await page.waitForFunction(() => !document.querySelector('[data-testid="unread-count"] .ant-badge-count'));
     const count = await fetch(`${server.apiBase}/notifications/unread-count`, {
