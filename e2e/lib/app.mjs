@@ -79,8 +79,8 @@ export async function waitForNotice(page, text, timeout = 15_000) {
 /**
  * A stand-in for the desktop host's bridge, installed before the page's scripts (pass it to
  * page.addInitScript with the service origin): unless the test exposes `__velmorHostInvoke` to
- * answer commands, it knows none, so the interface behaves as outside the host; and `window.__fireHostEvent(event, payload)` hands listeners a bare payload, as
- * the real host does.
+ * answer commands, it knows none, so the interface behaves as outside the host; and
+ * `window.__fireHostEvent(event, payload)` hands listeners a bare payload, as the real host does.
  */
 export function installBridge(serviceOrigin) {
   const listeners = new Map();
