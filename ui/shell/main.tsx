@@ -4,11 +4,12 @@ import { App } from './App';
 import { chooseStartLanguage, startLocalisation } from './i18n';
 import { startBusinessLinkIntake } from './nav';
 import { SessionRoot, sessionRuntime, startSession } from './sign-in';
-import { preloadComponentLocale } from './theme';
+import { applyInterfaceFont, preloadComponentLocale } from './theme';
 
 // Everything the first screen waits for starts before the first render and runs side by side: the
 // catalogues, the kit's texts (arriving after the first render they would remount the interface)
 // and the shared session.
+applyInterfaceFont();
 const started = startLocalisation();
 const localisation = {
   ...started,

@@ -6,6 +6,7 @@ import './base.css';
 import { theme, type ThemeConfig } from 'antd';
 import type { MappingAlgorithm } from 'antd/es/theme/interface';
 import { primaryColor, type ThemeMode } from './colors';
+import { interfaceFontStack } from './fonts';
 import { vezadePalette } from './palette';
 
 /**
@@ -37,7 +38,11 @@ function vezadePrimary(mode: ThemeMode): MappingAlgorithm {
 export function antdTheme(mode: ThemeMode): ThemeConfig {
   return {
     algorithm: [mode === 'dark' ? theme.darkAlgorithm : theme.defaultAlgorithm, vezadePrimary(mode)],
-    token: { colorPrimary: primaryColor(mode), colorLink: primaryColor(mode) },
+    token: {
+      colorPrimary: primaryColor(mode),
+      colorLink: primaryColor(mode),
+      fontFamily: interfaceFontStack(),
+    },
     // Static styles, above; the theme's values still reach them at run time as CSS variables.
     zeroRuntime: true,
   };
