@@ -1,20 +1,15 @@
 import { lazy, StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
-import { chooseStartLanguage, startLocalisation } from './i18n';
+import { startLocalisation } from './i18n';
 import { startBusinessLinkIntake } from './nav';
 import { SessionRoot, sessionRuntime, startSession } from './sign-in';
-import { applyInterfaceFont, preloadComponentLocale } from './theme';
+import { applyInterfaceFont } from './theme';
 
 // Everything the first screen waits for starts before the first render and runs side by side: the
-// catalogues, the kit's texts (arriving after the first render they would remount the interface)
-// and the shared session.
+// catalogues and the shared session.
 applyInterfaceFont();
-const started = startLocalisation();
-const localisation = {
-  ...started,
-  ready: Promise.all([started.ready, preloadComponentLocale(chooseStartLanguage())]).then(() => {}),
-};
+const localisation = startLocalisation();
 const session = startSession(sessionRuntime());
 // Business links are followed from the start: one that arrives before sign-in waits for the shell.
 startBusinessLinkIntake();

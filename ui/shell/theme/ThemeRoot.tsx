@@ -1,10 +1,10 @@
 import { ConfigProvider } from 'antd';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import { useTranslation } from 'react-i18next';
 import { DEFAULT_LANGUAGE, isSupportedLanguage } from '../i18n';
 import { antdTheme } from './antdTheme';
 import type { ThemeMode } from './colors';
-import { componentLocaleFor, hasComponentLocale, loadComponentLocale } from './componentLocale';
+import { applyComponentLocale } from './componentLocale';
 import { useThemePreference } from './preference';
 
 export interface ThemeRootProps {
@@ -19,22 +19,8 @@ export function ThemeRoot({ mode: fixedMode, children }: ThemeRootProps) {
   const mode = fixedMode ?? preferred;
   const { i18n } = useTranslation();
   const language = isSupportedLanguage(i18n.language) ? i18n.language : DEFAULT_LANGUAGE;
-  // The previous language's texts stay until the next arrive; a state bump re-renders then.
-  const [, setArrived] = useState<string>();
-  const locale = componentLocaleFor(language);
-
-  useEffect(() => {
-    let live = true;
-    const loadedBefore = hasComponentLocale(language);
-    // Also when loaded before: this switches the date texts back to the language.
-    loadComponentLocale(language).then(
-      () => live && !loadedBefore && setArrived(language),
-      (err: unknown) => console.warn(`component texts for ${language} not loaded:`, err),
-    );
-    return () => {
-      live = false;
-    };
-  }, [language]);
+  // Switched while rendering, so the date texts of this very render are already the language's.
+  const locale = useMemo(() => applyComponentLocale(language), [language]);
 
   const themeConfig = useMemo(() => antdTheme(mode), [mode]);
   return (
