@@ -156,7 +156,11 @@ describe('first load', () => {
     const localisation = start('zh-CN');
     let release!: () => void;
     const gate = new Promise<void>((resolve) => (release = resolve));
-    render(<App localisation={{ ...localisation, ready: localisation.ready.then(() => gate) }} />);
+    render(
+      <App
+        localisation={{ ...localisation, ready: localisation.ready.then(() => gate), isReady: () => false }}
+      />,
+    );
 
     const loading = screen.getByRole('status');
     expect(loading.textContent).toBe('加载中...');
