@@ -16,18 +16,10 @@ startBusinessLinkIntake();
 // The shell is its own chunk, so the sign-in page does not wait for it.
 const NavigationShell = lazy(() => import('./nav/NavigationShell'));
 
-// Both usually arrive within a few frames of the script's start: drawing the loading screen first
-// would only delay the first real screen (and flash). Should they take longer, it shows meanwhile.
-const FIRST_RENDER_GRACE_MS = 150;
-const firstScreenInputs = Promise.all([localisation.ready, session.ready]);
-const grace = new Promise((resolve) => setTimeout(resolve, FIRST_RENDER_GRACE_MS));
-
-void Promise.race([firstScreenInputs, grace]).then(() =>
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <App localisation={localisation}>
-        <SessionRoot started={session} shell={<NavigationShell />} />
-      </App>
-    </StrictMode>,
-  ),
+createRoot(document.getElementById('root')!).render(
+  <StrictMode>
+    <App localisation={localisation}>
+      <SessionRoot started={session} shell={<NavigationShell />} />
+    </App>
+  </StrictMode>,
 );

@@ -156,11 +156,7 @@ describe('first load', () => {
     const localisation = start('zh-CN');
     let release!: () => void;
     const gate = new Promise<void>((resolve) => (release = resolve));
-    render(
-      <App
-        localisation={{ ...localisation, ready: localisation.ready.then(() => gate), isReady: () => false }}
-      />,
-    );
+    render(<App localisation={{ ...localisation, ready: localisation.ready.then(() => gate) }} />);
 
     const loading = screen.getByRole('status');
     expect(loading.textContent).toBe('加载中...');
