@@ -77,6 +77,11 @@ describe('sign-in in a browser', () => {
 
   it('signs in with the demo account and opens the signed-in interface', async () => {
     const { page, errors } = await openLogin(await freshBrowser());
+    const [pageHeight, windowHeight] = await page.evaluate(() => [
+      document.documentElement.scrollHeight,
+      window.innerHeight,
+    ]);
+    assert.equal(pageHeight, windowHeight, 'the sign-in screen fits the window without a scroll bar');
     page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await signIn(page);
     const stored = await page.evaluate(() => ({

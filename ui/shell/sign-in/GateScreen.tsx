@@ -3,6 +3,8 @@ import type { ReactNode } from 'react';
 
 const frame: React.CSSProperties = {
   minHeight: '100vh',
+  // The padding lies inside the window's height: no scroll bar on a screen that fits.
+  boxSizing: 'border-box',
   display: 'flex',
   alignItems: 'center',
   justifyContent: 'center',

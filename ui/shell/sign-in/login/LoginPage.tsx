@@ -11,6 +11,8 @@ import { useSsoEnforced } from './useSsoEnforced';
 const styles = {
   page: {
     minHeight: '100vh',
+    // The padding lies inside the window's height: no scroll bar on a screen that fits.
+    boxSizing: 'border-box',
     display: 'flex',
     alignItems: 'center',
     justifyContent: 'center',

@@ -13,6 +13,8 @@ import { ssoServices } from './services';
 
 const frame: CSSProperties = {
   minHeight: '100vh',
+  // The padding lies inside the window's height: no scroll bar on a screen that fits.
+  boxSizing: 'border-box',
   display: 'flex',
   alignItems: 'center',
   justifyContent: 'center',
