@@ -172,12 +172,16 @@ describe('history and saved passwords', () => {
       recordSignIn(persistentStore, 'acme', 'alice');
       await savePassword(persistentStore, windowStore, 'acme', 'alice', 'secret');
     });
-    await flush();
-    expect([
-      field('login-company').value,
-      field('login-username').value,
-      field('login-password').value,
-    ]).toEqual(['acme', 'alice', 'secret']);
+    // The saved password is decrypted off the page's thread: a loaded machine takes more than a tick.
+    await vi.waitFor(
+      () =>
+        expect([
+          field('login-company').value,
+          field('login-username').value,
+          field('login-password').value,
+        ]).toEqual(['acme', 'alice', 'secret']),
+      { timeout: 20_000 },
+    );
     fireEvent.click(screen.getByText('已保存密码 · 点击清除'));
     expect(field('login-password').value).toBe('');
     expect(readHistory(f.persistentStore).savedPasswords).toEqual({});
