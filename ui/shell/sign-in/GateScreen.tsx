@@ -1,16 +1,6 @@
 import { Button, Space } from 'antd';
 import type { ReactNode } from 'react';
-
-const frame: React.CSSProperties = {
-  minHeight: '100vh',
-  // The padding lies inside the window's height: no scroll bar on a screen that fits.
-  boxSizing: 'border-box',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  textAlign: 'center',
-  padding: 24,
-};
+import { CENTRED_MESSAGE } from './fullWindow';
 
 /** The centred screens of the access gate: waiting (busy), and refusal with its two ways out. */
 export function GateScreen({
@@ -23,7 +13,7 @@ export function GateScreen({
   actions?: ReactNode;
 }) {
   return (
-    <main style={frame} data-testid="gate-screen" aria-busy={actions ? undefined : true}>
+    <main style={CENTRED_MESSAGE} data-testid="gate-screen" aria-busy={actions ? undefined : true}>
       <div style={{ maxWidth: 420 }}>
         {title && <h2 style={{ marginBottom: 12 }}>{title}</h2>}
         <p role="status" style={{ marginBottom: 20 }}>

@@ -1,6 +1,6 @@
 export { VEZADE_COLORS, primaryColor, type ThemeMode } from './colors';
 export { antdTheme } from './antdTheme';
-export { applyInterfaceFont, interfaceFontStack } from './fonts';
+export { applyInterfaceFont } from './fonts';
 export { ThemeRoot, type ThemeRootProps } from './ThemeRoot';
 export {
   THEME_PREF_KEY,

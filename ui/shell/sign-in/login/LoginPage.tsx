@@ -2,6 +2,7 @@ import { AutoComplete, Button, Divider, Input, type InputRef } from 'antd';
 import { useCallback, useEffect, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuthText, useSessionRuntime } from '../context';
+import { FULL_WINDOW } from '../fullWindow';
 import { KEYS } from '../storage';
 import { clearHistory, forgetPassword, readHistory, readSavedPassword, removeCompany } from './history';
 import { passwordSignIn } from './password-sign-in';
@@ -10,15 +11,9 @@ import { useSsoEnforced } from './useSsoEnforced';
 
 const styles = {
   page: {
-    minHeight: '100vh',
-    // The padding lies inside the window's height: no scroll bar on a screen that fits.
-    boxSizing: 'border-box',
-    display: 'flex',
-    alignItems: 'center',
-    justifyContent: 'center',
+    ...FULL_WINDOW,
     background: 'radial-gradient(circle at 30% 20%, #14402a 0%, #0a1f12 60%)',
     color: '#e6f2ec',
-    padding: 24,
   },
   card: {
     width: 380,

@@ -1,7 +1,8 @@
 import { Button } from 'antd';
-import { useEffect, useMemo, useState, type CSSProperties } from 'react';
+import { useEffect, useMemo, useState } from 'react';
 import { useLocation, useNavigate } from 'react-router';
 import { useAuthText, useSessionRuntime } from '../context';
+import { CENTRED_MESSAGE } from '../fullWindow';
 import {
   LINKED_TEXT,
   errorTextOf,
@@ -10,17 +11,6 @@ import {
   type SsoResultQuery,
 } from './result-query';
 import { ssoServices } from './services';
-
-const frame: CSSProperties = {
-  minHeight: '100vh',
-  // The padding lies inside the window's height: no scroll bar on a screen that fits.
-  boxSizing: 'border-box',
-  display: 'flex',
-  alignItems: 'center',
-  justifyContent: 'center',
-  textAlign: 'center',
-  padding: 24,
-};
 
 type View =
   { kind: 'processing' } | { kind: 'error'; message: string } | { kind: 'linked' } | { kind: 'success' };
@@ -65,11 +55,11 @@ function SsoResultView({ search }: { search: string }) {
     };
   }, [runtime, query, navigate]);
 
-  if (view.kind === 'success') return <main style={frame} data-testid="sso-result" />;
+  if (view.kind === 'success') return <main style={CENTRED_MESSAGE} data-testid="sso-result" />;
 
   if (view.kind === 'processing') {
     return (
-      <main style={frame} data-testid="sso-result">
+      <main style={CENTRED_MESSAGE} data-testid="sso-result">
         <p role="status">{text('sso.processing', '正在完成 SSO 登录...')}</p>
       </main>
     );
@@ -77,7 +67,7 @@ function SsoResultView({ search }: { search: string }) {
 
   if (view.kind === 'linked') {
     return (
-      <main style={frame} data-testid="sso-result">
+      <main style={CENTRED_MESSAGE} data-testid="sso-result">
         <div>
           <p role="status" style={{ color: '#52c41a', fontSize: 16, marginBottom: 20 }}>
             {text(LINKED_TEXT.key, LINKED_TEXT.text)}
@@ -96,7 +86,7 @@ function SsoResultView({ search }: { search: string }) {
 
   const error: ErrorView = view.message ? { text: view.message } : errorTextOf(query.reason);
   return (
-    <main style={frame} data-testid="sso-result">
+    <main style={CENTRED_MESSAGE} data-testid="sso-result">
       <div style={{ maxWidth: 460 }}>
         <p role="alert" style={{ color: '#ff4d4f', fontSize: 16, marginBottom: 8 }}>
           {'key' in error ? text(error.key, error.text) : error.text}
