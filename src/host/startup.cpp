@@ -170,6 +170,18 @@ class MainWindow {
     }
     view_->on_close([] { platform::quit_event_loop(); });
 
+    // Events may come from any thread; the page is only touched on the main thread, and only
+    // while this window exists.
+    events_.set_page_sink([this](const std::string& event, const nlohmann::json& payload) {
+      std::string script = page_event_script(event, payload);
+      platform::post_to_main([this, script = std::move(script)] {
+        if (view_) view_->evaluate(script);
+      });
+    });
+    // The page starts loading before the window is built and shown: starting the web process is
+    // the longest step of a cold start, and it runs meanwhile.
+    view_->load(std::string(kAppStartUrl));
+
     window_ = std::make_unique<platform::Window>(*context_.window, context_.identity->icon_name);
     window_->set_content(*view_);
     window_->set_icons(context_.icons);
@@ -181,15 +193,6 @@ class MainWindow {
     window_->show();
     window_->refit_on_monitor_change(log_line);
 
-    // Events may come from any thread; the page is only touched on the main thread, and only
-    // while this window exists.
-    events_.set_page_sink([this](const std::string& event, const nlohmann::json& payload) {
-      std::string script = page_event_script(event, payload);
-      platform::post_to_main([this, script = std::move(script)] {
-        if (view_) view_->evaluate(script);
-      });
-    });
-    view_->load(std::string(kAppStartUrl));
     return view_.get();
   }
 
