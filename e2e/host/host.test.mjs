@@ -13,6 +13,7 @@ import { join, resolve } from "node:path";
 import { createServer } from "node:http";
 import { after, before, describe, it } from "node:test";
 
+import { INTERFACE_UP } from "../lib/host.mjs";
 import { Session, startDriver } from "../lib/webdriver.mjs";
 
 const buildDir = resolve(process.env.VELMOR_BUILD_DIR ?? "../build");
@@ -74,11 +75,7 @@ describe(
       try {
         session = await Session.create(driver.base, { binary, args: [] });
         await session.setTimeouts({ script: 15_000 });
-        await session.waitForSettledPage(
-          `return document.readyState === 'complete' && !!window.__VELMOR_HOST__ &&
-           document.getElementById('root')?.childElementCount > 0`,
-          { what: "the interface" },
-        );
+        await session.waitForSettledPage(INTERFACE_UP, { what: "the interface" });
       } catch (error) {
         throw new Error(`${error.message}\n${driver.stderr()}`, {
           cause: error,

@@ -12,6 +12,13 @@ export const binary = join(buildDir, "src", "velmor-vezade");
 export const sessionCli = join(buildDir, "session", "velmor-session");
 export const APP_ORIGIN = "velmor-app://localhost";
 
+/** A page check: the host API is there and the interface has replaced the page's loading screen. */
+export const INTERFACE_UP = `
+  const root = document.getElementById('root');
+  return document.readyState === 'complete' && !!window.__VELMOR_HOST__ && !!root &&
+    root.childElementCount > 0 &&
+    !(root.childElementCount === 1 && root.firstElementChild.textContent.trim() === '加载中...');`;
+
 // Calls a host command in the page; resolves to { ok, value } or { ok: false, error }.
 const INVOKE = `
   const [command, args, done] = arguments;
@@ -71,11 +78,7 @@ export async function startHost(serviceOrigin, args = []) {
   try {
     session = await Session.create(driver.base, { binary, args });
     await session.setTimeouts({ script: 20_000 });
-    await session.waitForSettledPage(
-      `return document.readyState === 'complete' && !!window.__VELMOR_HOST__ &&
-       document.getElementById('root')?.childElementCount > 0`,
-      { what: "the interface" },
-    );
+    await session.waitForSettledPage(INTERFACE_UP, { what: "the interface" });
   } catch (error) {
     await driver.stop();
     rmSync(scratch, { recursive: true, force: true });

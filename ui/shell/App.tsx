@@ -5,8 +5,8 @@ import { createQueryClient } from './api';
 import { LoadingScreen, type Localisation } from './i18n';
 import { ThemeRoot } from './theme';
 
-function useSettled(promise: Promise<unknown>): boolean {
-  const [settled, setSettled] = useState(false);
+function useSettled(promise: Promise<unknown>, settledAlready: boolean): boolean {
+  const [settled, setSettled] = useState(settledAlready);
   useEffect(() => {
     let live = true;
     promise.finally(() => live && setSettled(true));
@@ -37,7 +37,7 @@ export interface AppProps {
 export function App({ localisation, children }: AppProps) {
   const [queryClient] = useState(createQueryClient);
   useEffect(() => () => queryClient.clear(), [queryClient]);
-  const ready = useSettled(localisation.ready);
+  const ready = useSettled(localisation.ready, localisation.isReady());
 
   if (!ready) return <LoadingScreen />;
   return (

@@ -16,10 +16,14 @@ startBusinessLinkIntake();
 // The shell is its own chunk, so the sign-in page does not wait for it.
 const NavigationShell = lazy(() => import('./nav/NavigationShell'));
 
-createRoot(document.getElementById('root')!).render(
-  <StrictMode>
-    <App localisation={localisation}>
-      <SessionRoot started={session} shell={<NavigationShell />} />
-    </App>
-  </StrictMode>,
+// The first render waits for the first catalogues; until then the page's own loading screen shows
+// (index.html), so the first render is already the first real screen.
+void localisation.ready.then(() =>
+  createRoot(document.getElementById('root')!).render(
+    <StrictMode>
+      <App localisation={localisation}>
+        <SessionRoot started={session} shell={<NavigationShell />} />
+      </App>
+    </StrictMode>,
+  ),
 );

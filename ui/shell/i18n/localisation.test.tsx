@@ -1,8 +1,11 @@
 import { act, render, screen } from '@testing-library/react';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { jsonResponse, mockFetch, textResponse, type SentRequest } from '../../test/fetchMock';
 import { App } from '../App';
 import { catalogueLoadPath } from './catalogues';
+import { LoadingScreen } from './LoadingScreen';
 import { chooseStartLanguage, LANGUAGE_STORAGE_KEY } from './languages';
 import { NAMESPACES } from './namespaces';
 import { createLocalisation, setLanguage, startLocalisation, type Localisation } from './setup';
@@ -156,7 +159,11 @@ describe('first load', () => {
     const localisation = start('zh-CN');
     let release!: () => void;
     const gate = new Promise<void>((resolve) => (release = resolve));
-    render(<App localisation={{ ...localisation, ready: localisation.ready.then(() => gate) }} />);
+    render(
+      <App
+        localisation={{ ...localisation, ready: localisation.ready.then(() => gate), isReady: () => false }}
+      />,
+    );
 
     const loading = screen.getByRole('status');
     expect(loading.textContent).toBe('加载中...');
@@ -167,5 +174,32 @@ describe('first load', () => {
     expect(await screen.findByTestId('app-root')).toBeTruthy();
     expect(screen.getByText('供应链管理平台（目录）')).toBeTruthy();
     expect(screen.queryByText('加载中...')).toBeNull();
+  });
+
+  it('shows the same loading screen in the page itself, before any script has run', () => {
+    const page = new DOMParser().parseFromString(
+      readFileSync(resolve(__dirname, '../../index.html'), 'utf8'),
+      'text/html',
+    );
+    const root = page.getElementById('root')!;
+    expect(root.childElementCount).toBe(1);
+    const fromPage = root.firstElementChild as HTMLElement;
+    const fromComponent = render(<LoadingScreen />).container.firstElementChild as HTMLElement;
+
+    for (const element of [fromPage, fromComponent]) {
+      expect(element.getAttribute('role')).toBe('status');
+      expect(element.getAttribute('aria-busy')).toBe('true');
+      expect(element.textContent?.trim()).toBe('加载中...');
+    }
+    expect(fromPage.style.cssText).toBe(fromComponent.style.cssText);
+  });
+
+  it('draws the real screen on the first render once the catalogues are in', async () => {
+    serveCatalogues();
+    const localisation = start('zh-CN');
+    await localisation.ready;
+    render(<App localisation={localisation} />);
+    expect(screen.queryByText('加载中...')).toBeNull();
+    expect(screen.getByTestId('app-root')).toBeTruthy();
   });
 });

@@ -23,6 +23,8 @@ export interface Localisation {
   i18n: I18n;
   /** Settles once the first catalogues have loaded or failed; never rejects. */
   ready: Promise<void>;
+  /** Whether `ready` has settled, for a first render that need not wait for it. */
+  isReady(): boolean;
 }
 
 /**
@@ -34,6 +36,7 @@ export function createLocalisation(options: LocalisationOptions = {}): Localisat
   i18n.on('failedLoading', (lng: string, ns: string, msg: unknown) => {
     console.warn(`catalogue ${lng}/${ns} not loaded:`, msg);
   });
+  let settled = false;
   const ready = i18n
     .use(HttpBackend)
     .use(initReactI18next)
@@ -55,8 +58,11 @@ export function createLocalisation(options: LocalisationOptions = {}): Localisat
     .then(
       () => undefined,
       (err: unknown) => console.warn('localisation start failed:', err),
-    );
-  return { i18n, ready };
+    )
+    .finally(() => {
+      settled = true;
+    });
+  return { i18n, ready, isReady: () => settled };
 }
 
 let app: Localisation | undefined;
