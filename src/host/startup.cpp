@@ -43,6 +43,9 @@ namespace {
 constexpr std::size_t kContextStack = 8u << 20;
 constexpr const char* kMessageHandler = "velmor";
 constexpr const char* kProbeHandler = "velmorStartupProbe";
+// The loading screen's colour, shown by the window and the web view until the page draws: the
+// window is dark from its first frame instead of grey, then white, while the web process starts.
+constexpr std::string_view kStartBackground = "#0a1f12";
 
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "velmor-vezade: %s\n", message.c_str());
@@ -151,6 +154,7 @@ class MainWindow {
     };
     options.message_handler = kMessageHandler;
     options.console_to_stdout = env_set("VELMOR_DEBUG");
+    options.background_color = std::string(kStartBackground);
     const bool probe = env_set("VELMOR_STARTUP_PROBE");
     if (probe) {
       options.probe_handler = kProbeHandler;
@@ -185,6 +189,7 @@ class MainWindow {
     window_ = std::make_unique<platform::Window>(*context_.window, context_.identity->icon_name);
     window_->set_content(*view_);
     window_->set_icons(context_.icons);
+    window_->set_background(std::string(kStartBackground));
     window_->on_close([] { platform::quit_event_loop(); });
     if (auto error = window_->fit()) {
       if (!for_automation) fatal("setup failed: " + *error);

@@ -160,6 +160,11 @@ WebView::WebView(WebEngine& engine, const WebViewOptions& options)
                                              "user-content-manager", impl_->content, "settings",
                                              settings, "is-controlled-by-automation",
                                              options.for_automation ? TRUE : FALSE, nullptr));
+  GdkRGBA background;
+  if (!options.background_color.empty() &&
+      gdk_rgba_parse(&background, options.background_color.c_str())) {
+    webkit_web_view_set_background_color(impl_->view, &background);
+  }
   g_object_ref_sink(impl_->view);
   g_object_unref(settings);
 

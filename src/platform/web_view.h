@@ -53,6 +53,9 @@ struct WebViewOptions {
   std::string probe_handler;
   std::string probe_script;
   bool console_to_stdout = false;
+  // A CSS colour the view shows until the page draws (and wherever the page leaves the window
+  // transparent); empty for the toolkit's default.
+  std::string background_color;
 };
 
 // Reply to one page message; call exactly once, on the main thread.

@@ -68,6 +68,22 @@ void Window::set_content(WebView& view) {
   gtk_container_add(GTK_CONTAINER(impl_->window), GTK_WIDGET(view.native()));
 }
 
+void Window::set_background(const std::string& css_color) {
+  GdkRGBA color;
+  if (!gdk_rgba_parse(&color, css_color.c_str())) return;
+  // Written back from the parsed value, so only a colour reaches the style sheet.
+  gchar* parsed = gdk_rgba_to_string(&color);
+  const std::string css = std::string("window { background-color: ") + parsed + "; }";
+  g_free(parsed);
+  GtkCssProvider* provider = gtk_css_provider_new();
+  if (gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr)) {
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(impl_->window)),
+                                   GTK_STYLE_PROVIDER(provider),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  }
+  g_object_unref(provider);
+}
+
 void Window::set_icons(const std::vector<std::string>& png_images) {
   GList* icons = nullptr;
   for (const std::string& png : png_images) {

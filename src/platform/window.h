@@ -26,6 +26,9 @@ class Window : public host::WindowControl {
   void set_content(WebView& view);
   // PNG images of the window icon in several sizes; unreadable ones are skipped.
   void set_icons(const std::vector<std::string>& png_images);
+  // A CSS colour for the window behind its content, seen before the content first draws; an
+  // unparsable colour is ignored.
+  void set_background(const std::string& css_color);
 
   // Applies the window fit to the monitor the window is on (the primary one before it is shown).
   // Returns an error text if the monitor cannot be determined.
