@@ -26,6 +26,13 @@ const styles = {
   error: { color: '#ff7875', marginTop: 12 },
   muted: { fontSize: 12, color: '#8fb3a3', textAlign: 'center', marginTop: 8 },
   link: { color: '#9ACCB8', background: 'none', border: 0, padding: 0, cursor: 'pointer' },
+  // The kit's disabled button is drawn for a light page; on this card its label would be unreadable
+  // ("登录" before the fields are filled, "登录中..." while signing in).
+  submitDisabled: {
+    color: 'rgba(230,242,236,0.6)',
+    background: 'rgba(255,255,255,0.08)',
+    borderColor: 'rgba(154,204,184,0.3)',
+  },
 } satisfies Record<string, CSSProperties>;
 
 function Logo() {
@@ -311,7 +318,7 @@ export function LoginPage() {
               autoInsertSpace={false}
               block
               size="large"
-              style={{ marginTop: 20 }}
+              style={{ marginTop: 20, ...(busy || !filled ? styles.submitDisabled : {}) }}
               loading={busy}
               disabled={busy || !filled}
             >
