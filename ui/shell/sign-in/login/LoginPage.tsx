@@ -226,6 +226,7 @@ export function LoginPage() {
     );
 
   const filled = company !== '' && username !== '' && password !== '';
+  const submitDisabled = busy || !filled;
 
   return (
     <div style={styles.page}>
@@ -318,9 +319,9 @@ export function LoginPage() {
               autoInsertSpace={false}
               block
               size="large"
-              style={{ marginTop: 20, ...(busy || !filled ? styles.submitDisabled : {}) }}
+              style={{ marginTop: 20, ...(submitDisabled ? styles.submitDisabled : {}) }}
               loading={busy}
-              disabled={busy || !filled}
+              disabled={submitDisabled}
             >
               {busy ? text('login.signingIn', '登录中...') : text('login.signIn', '登录')}
             </Button>
