@@ -13,10 +13,10 @@ namespace {
 
 constexpr const char* kProbe = "velmorStartupProbe";
 
-void first_paint(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
-  char* page_ms = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
-  std::printf("velmor-startup-probe: first-paint page-ms=%s\n", page_ms);
-  g_free(page_ms);
+void report_milestone(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+  char* milestone = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+  std::printf("velmor-startup-probe: %s\n", milestone);
+  g_free(milestone);
   std::fflush(stdout);
 }
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   WebKitUserContentManager* content = webkit_user_content_manager_new();
   webkit_user_content_manager_register_script_message_handler(content, kProbe);
   g_signal_connect(content, (std::string("script-message-received::") + kProbe).c_str(),
-                   G_CALLBACK(first_paint), nullptr);
+                   G_CALLBACK(report_milestone), nullptr);
   const std::string probe = velmor::host::startup_probe_script(kProbe);
   WebKitUserScript* script =
       webkit_user_script_new(probe.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -2,11 +2,13 @@
 //
 //   node measure.mjs <host binary> <floor binary> [runs]
 //
-// Each run starts the program with VELMOR_STARTUP_PROBE=1 and a fresh data directory, waits for its
-// "first-paint" line (the first frame of the usable interface: a loading screen does not count),
-// then sums the peak resident memory (VmHWM) of the program and every process it started (the web
-// and network processes). Runs alternate between the two programs so that both see the same
-// machine state; medians are reported.
+// Each run starts the program with VELMOR_STARTUP_PROBE=1 and a fresh data directory and waits for
+// its probe lines: "first-paint" (the first frame of the interface, or of the sign-in screen the page
+// draws before its script has run; a loading screen does not count) and "interactive" (the
+// interface has taken over that screen; the same moment when the page drew none). At "interactive"
+// it sums the peak resident memory (VmHWM) of the program and every process it started (the web and
+// network processes). Runs alternate between the two programs so that both see the same machine
+// state; medians are reported.
 import { spawn } from "node:child_process";
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -80,32 +82,43 @@ function runOnce(binary) {
     }
     rmSync(data, { recursive: true, force: true });
   };
+  let firstPaintMs;
   return new Promise((resolve, reject) => {
     const timer = setTimeout(() => {
       finish();
-      reject(new Error(`${binary}: no first paint within ${TIMEOUT_MS} ms`));
+      reject(new Error(`${binary}: not interactive within ${TIMEOUT_MS} ms`));
     }, TIMEOUT_MS);
     let output = "";
     child.stdout.on("data", (chunk) => {
       output += chunk;
-      const probe = /velmor-startup-probe: first-paint page-ms=([\d.]*)/.exec(
-        output,
-      );
-      if (!probe) return;
-      const ms = Number(process.hrtime.bigint() - started) / 1e6;
-      // The page's own clock: from its navigation start to the reported frame.
-      const pageMs = Number(probe[1]) || 0;
+      const at = (milestone) => {
+        const match = new RegExp(
+          `velmor-startup-probe: ${milestone} page-ms=([\\d.]*)`,
+        ).exec(output);
+        return match ? Number(match[1]) || 0 : undefined;
+      };
+      if (at("first-paint") !== undefined && firstPaintMs === undefined)
+        firstPaintMs = Number(process.hrtime.bigint() - started) / 1e6;
+      const interactivePageMs = at("interactive");
+      if (interactivePageMs === undefined) return;
+      const interactiveMs = Number(process.hrtime.bigint() - started) / 1e6;
       const kib = descendants(child.pid).reduce(
         (sum, pid) => sum + peakKiB(pid),
         0,
       );
       clearTimeout(timer);
       finish();
-      resolve({ ms, pageMs, mib: kib / 1024 });
+      // Page times are the page's own clock: from its navigation start to the reported frame.
+      resolve({
+        ms: firstPaintMs ?? interactiveMs,
+        pageMs: at("first-paint") ?? interactivePageMs,
+        interactiveMs,
+        mib: kib / 1024,
+      });
     });
     child.on("exit", (code) => {
       clearTimeout(timer);
-      reject(new Error(`${binary} exited (${code}) before its first paint`));
+      reject(new Error(`${binary} exited (${code}) before it was interactive`));
     });
   });
 }
@@ -137,15 +150,16 @@ const summary = Object.fromEntries(
     {
       ms: median(list.map((r) => r.ms)),
       pageMs: median(list.map((r) => r.pageMs)),
+      interactiveMs: median(list.map((r) => r.interactiveMs)),
       mib: median(list.map((r) => r.mib)),
     },
   ]),
 );
-const row = (name, { ms, pageMs, mib }) =>
+const row = (name, { ms, pageMs, interactiveMs, mib }) =>
   `${name.padEnd(8)} ${ms.toFixed(0).padStart(7)} ms ${mib.toFixed(1).padStart(9)} MiB` +
-  `   (${pageMs.toFixed(0)} ms of it in the page)`;
+  `   (${pageMs.toFixed(0)} ms of it in the page; interactive at ${interactiveMs.toFixed(0)} ms)`;
 console.log(
-  `start-up to first paint, median of ${runs} runs (host + web processes)`,
+  `start-up to first paint, median of ${runs} runs (host + web processes; memory at interactive)`,
 );
 console.log(row("floor", summary.floor));
 console.log(row("host", summary.host));

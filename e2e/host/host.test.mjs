@@ -129,11 +129,15 @@ describe(
       assert.equal(loaded.type, "text/css");
     });
 
-    it("hands the page its version and service origin", async () => {
+    it("hands the page its version, service origin and start state", async () => {
       const host = await session.execute(
-        "const h = window.__VELMOR_HOST__; return { version: h.version, serviceOrigin: h.serviceOrigin };",
+        "const h = window.__VELMOR_HOST__; return { version: h.version, serviceOrigin: h.serviceOrigin, startState: h.startState };",
       );
-      assert.deepEqual(host, { version: "0.1.4", serviceOrigin });
+      assert.deepEqual(host, {
+        version: "0.1.4",
+        serviceOrigin,
+        startState: { session: false, signInLinks: false },
+      });
       assert.deepEqual(
         await session.executeAsync(INVOKE, ["app_version", {}]),
         {

@@ -105,6 +105,11 @@ describe(
     it("queues the SSO result it was started with, for the page's first take", async () => {
       const link = "velmor-supply://sso/result?code=abc&state=x";
       host = await startHost(sandbox.baseUrl, [link]);
+      // The page knew from its start that this is no plain sign-in.
+      assert.deepEqual(
+        await host.session.execute("return window.__VELMOR_HOST__.startState;"),
+        { session: false, signInLinks: true },
+      );
       assert.deepEqual(await host.invoke("deep_link_current"), {
         ok: true,
         value: [link],

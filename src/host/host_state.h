@@ -19,9 +19,13 @@ class PendingQueue {
     std::lock_guard lock(mutex_);
     return std::exchange(items_, {});
   }
+  bool empty() const {
+    std::lock_guard lock(mutex_);
+    return items_.empty();
+  }
 
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::vector<std::string> items_;
 };
 

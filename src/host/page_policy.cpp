@@ -11,6 +11,13 @@ std::string js_string(std::string_view text) {
       .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
+// Only a JSON object reaches the page's script, whatever the caller passed.
+std::string start_state_literal(std::string_view text) {
+  const auto value = nlohmann::json::parse(text, nullptr, false);
+  return value.is_object() ? value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace)
+                           : "null";
+}
+
 }  // namespace
 
 std::string content_security_policy(std::string_view app_origin, std::string_view service_origin) {
@@ -96,6 +103,7 @@ std::string host_api_script(const HostApiConfig& c) {
     productName: @PRODUCT@,
     appOrigin: @APP_ORIGIN@,
     serviceOrigin: @SERVICE_ORIGIN@,
+    startState: Object.freeze(@START_STATE@),
     _dispatch: dispatch,
   });
   Object.defineProperty(window, '__VELMOR_HOST__', { value: host, enumerable: false });
@@ -108,6 +116,7 @@ std::string host_api_script(const HostApiConfig& c) {
       {"@PRODUCT@", js_string(c.product_name)},
       {"@APP_ORIGIN@", js_string(c.app_origin)},
       {"@SERVICE_ORIGIN@", js_string(c.service_origin)},
+      {"@START_STATE@", start_state_literal(c.start_state)},
   };
   for (const auto& [marker, value] : values) {
     std::size_t at = script.find(marker);
@@ -116,30 +125,55 @@ std::string host_api_script(const HostApiConfig& c) {
   return script;
 }
 
+nlohmann::json page_start_state(const nlohmann::json& credential, bool sign_in_links) {
+  bool session = false;
+  if (credential.is_object()) {
+    const auto token = credential.find("accessToken");
+    const auto logged_out = credential.find("loggedOut");
+    session =
+        token != credential.end() && token->is_string() &&
+        !token->get_ref<const std::string&>().empty() &&
+        !(logged_out != credential.end() && logged_out->is_boolean() && logged_out->get<bool>());
+  }
+  return {{"session", session}, {"signInLinks", sign_in_links}};
+}
+
 std::string startup_probe_script(std::string_view message_handler) {
   return R"JS((() => {
-  const report = () =>
+  const post = (milestone) =>
     requestAnimationFrame(() =>
       requestAnimationFrame(() => window.webkit.messageHandlers[)JS" +
-         js_string(message_handler) + R"JS(].postMessage(String(performance.now()))),
+         js_string(message_handler) + R"JS(].postMessage(
+          milestone + ' page-ms=' + performance.now(),
+        ),
+      ),
     );
-  // A placeholder marked busy (the loading screen) is not the interface yet.
+  // A placeholder marked busy (the loading screen) is not the interface yet; a screen the page drew
+  // before its script ran (marked data-start-screen) is, but the interface takes it over later.
+  const root = () => document.getElementById('root');
   const mounted = () => {
-    const root = document.getElementById('root');
-    if (!root) return document.body !== null;
-    return root.childElementCount > 0 && !root.querySelector('[aria-busy="true"]');
+    const at = root();
+    if (!at) return document.readyState !== 'loading' && document.body !== null;
+    return at.childElementCount > 0 && !at.querySelector('[aria-busy="true"]');
   };
-  const watch = () => {
-    if (mounted()) return report();
-    const observer = new MutationObserver(() => {
-      if (!mounted()) return;
+  const takenOver = () => mounted() && !root()?.querySelector('[data-start-screen]');
+  // Watched from the document's start: a screen drawn while the page is still parsed counts from
+  // then.
+  let painted = false;
+  const check = () => {
+    if (!painted && mounted()) {
+      painted = true;
+      post('first-paint');
+    }
+    if (painted && takenOver()) {
       observer.disconnect();
-      report();
-    });
-    observer.observe(document, { childList: true, subtree: true, attributes: true });
+      post('interactive');
+    }
   };
-  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watch);
-  else watch();
+  const observer = new MutationObserver(check);
+  observer.observe(document, { childList: true, subtree: true, attributes: true });
+  document.addEventListener('DOMContentLoaded', check);
+  check();
 })();
 )JS";
 }

@@ -2,6 +2,7 @@
 // and the script that defines window.__VELMOR_HOST__ before any page script runs.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -18,18 +19,28 @@ struct HostApiConfig {
   std::string_view product_name;
   std::string_view app_origin;
   std::string_view service_origin;
+  // What the host held when it created the window (see page_start_state), as a JSON object.
+  std::string_view start_state = "null";
 };
 
 // window.__VELMOR_HOST__:
 //   invoke(command, args?) -> Promise: the command's answer, or a rejection with the host's text
 //   listen(event, handler) -> unlisten(); handler receives the payload
 //   emit(event, payload?)  -> Promise<void>: delivered to host listeners and to the page's own
-//   version, identifier, productName, appOrigin, serviceOrigin (read-only)
+//   version, identifier, productName, appOrigin, serviceOrigin, startState (read-only)
 std::string host_api_script(const HostApiConfig& config);
 
-// Reports the first frame painted after the interface mounted into #root with nothing in it marked
-// aria-busy (or, for a page without #root, the first frame) to the named message handler, with the
-// page's clock at that point; used by the start-up benchmark only.
+// What the page's start script needs to know before it can draw sign-in as its first screen:
+// {"session": the shared session store holds a session that is not signed out,
+//  "signInLinks": SSO results or launcher hand-offs wait for the page}.
+// `credential` is what read_session_credential answers (null when there is none).
+nlohmann::json page_start_state(const nlohmann::json& credential, bool sign_in_links);
+
+// Reports to the named message handler, with the page's clock, "first-paint page-ms=…" for the
+// first frame painted after the interface (or a start screen drawn before it) appeared in #root
+// with nothing in it marked aria-busy (for a page without #root, the first frame), then
+// "interactive page-ms=…" once the interface has taken over any start screen. Used by the start-up
+// benchmark only.
 std::string startup_probe_script(std::string_view message_handler);
 
 }  // namespace velmor::host

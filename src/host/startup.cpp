@@ -12,6 +12,7 @@
 
 #include "assets/asset_cache.h"
 #include "assets/embedded_ui.h"
+#include "commands.h"
 #include "deeplink/classify.h"
 #include "deeplink/intake.h"
 #include "host/app_commands.h"
@@ -81,7 +82,6 @@ struct AppContext {
   std::vector<std::string> icons;  // PNG images
   std::string service_origin;
   std::string content_policy;
-  std::string host_script;
 };
 
 std::optional<AppContext> build_context(std::string& error) {
@@ -106,9 +106,6 @@ std::optional<AppContext> build_context(std::string& error) {
   }
   context.service_origin = choose_service_origin(override_origin, kBuiltInServiceOrigin);
   context.content_policy = content_security_policy(kAppOrigin, context.service_origin);
-  context.host_script =
-      host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
-                       kIdentity.product_name, kAppOrigin, context.service_origin});
   return context;
 }
 
@@ -127,9 +124,10 @@ class LoopExecutor : public Executor {
 class MainWindow {
  public:
   // `on_app_link` receives navigations to the registered link scheme, which are not followed.
-  MainWindow(const AppContext& context, platform::WebEngine& engine, Bridge& bridge,
-             EventHub& events, std::function<void(const std::string&)> on_app_link)
+  MainWindow(const AppContext& context, const HostState& state, platform::WebEngine& engine,
+             Bridge& bridge, EventHub& events, std::function<void(const std::string&)> on_app_link)
       : context_(context),
+        state_(state),
         engine_(engine),
         bridge_(bridge),
         events_(events),
@@ -141,7 +139,14 @@ class MainWindow {
     if (view_) return nullptr;  // one main window only
     platform::WebViewOptions options;
     options.for_automation = for_automation;
-    options.user_script = context_.host_script;
+    // Read when the page is about to load, so its start script sees what the host holds now.
+    const std::string start_state = page_start_state(session::read_session_credential(),
+                                                     !state_.pending_sso_results.empty() ||
+                                                         !state_.pending_handoff_tickets.empty())
+                                        .dump();
+    options.user_script =
+        host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
+                         kIdentity.product_name, kAppOrigin, context_.service_origin, start_state});
     options.user_script_pattern = std::string(kAppOrigin) + "/*";
     options.allow_navigation = [this](const std::string& uri) {
       // A sign-in provider returning into the window: the link goes to intake like one that
@@ -167,8 +172,8 @@ class MainWindow {
           bridge_.handle(origin_of(page_uri).value_or("null"), text, std::move(reply));
         });
     if (probe) {
-      view_->on_probe([](const std::string& page_ms) {
-        std::printf("velmor-startup-probe: first-paint page-ms=%s\n", page_ms.c_str());
+      view_->on_probe([](const std::string& milestone) {
+        std::printf("velmor-startup-probe: %s\n", milestone.c_str());
         std::fflush(stdout);
       });
     }
@@ -209,6 +214,7 @@ class MainWindow {
 
  private:
   const AppContext& context_;
+  const HostState& state_;
   platform::WebEngine& engine_;
   Bridge& bridge_;
   EventHub& events_;
@@ -307,7 +313,7 @@ int run_host(int argc, char** argv) {
       });
 
   main_window =
-      std::make_unique<MainWindow>(*context, engine, bridge, events,
+      std::make_unique<MainWindow>(*context, state, engine, bridge, events,
                                    [&intake](const std::string& url) { intake.open_link(url); });
 
   // Links and tickets the process was started with are queued before the page loads; the page

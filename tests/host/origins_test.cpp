@@ -74,5 +74,40 @@ TEST(ContentPolicy, ScriptsOnlyFromTheAppAndRequestsOnlyToAppAndService) {
   EXPECT_EQ(csp.find("unsafe-eval"), std::string::npos);
 }
 
+TEST(PageStartState, ASessionCountsOnlyWithATokenAndWithoutTheSignOutMark) {
+  const struct {
+    const char* credential;
+    bool session;
+  } cases[] = {
+      {"null", false},
+      {R"({"accessToken":"a","loggedOut":false})", true},
+      {R"({"accessToken":"a"})", true},
+      {R"({"accessToken":"a","loggedOut":true})", false},
+      {R"({"accessToken":"","loggedOut":false})", false},
+      {R"({"accessToken":null,"loggedOut":false})", false},
+      {R"({"loggedOut":true})", false},
+  };
+  for (const auto& c : cases) {
+    const auto state = page_start_state(nlohmann::json::parse(c.credential), false);
+    EXPECT_EQ(state, (nlohmann::json{{"session", c.session}, {"signInLinks", false}}))
+        << c.credential;
+  }
+  EXPECT_EQ(page_start_state(nullptr, true)["signInLinks"], true);
+}
+
+TEST(PageStartState, ReachesThePageAsAnObjectOnly) {
+  const auto script = [](std::string_view start_state) {
+    return host_api_script(
+        {"h", "1", "id", "P", "velmor-app://localhost", "http://127.0.0.1:1", start_state});
+  };
+  EXPECT_NE(script(R"({"session":true,"signInLinks":false})")
+                .find(R"(startState: Object.freeze({"session":true,"signInLinks":false}))"),
+            std::string::npos);
+  // Anything else (a mistake of the caller's) becomes null rather than script text.
+  for (const char* text : {"", "1", "[]", "});alert(1);({", "null"}) {
+    EXPECT_NE(script(text).find("startState: Object.freeze(null)"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace velmor::host

@@ -10,6 +10,15 @@ export interface VelmorHostApi {
   emit?(event: string, payload?: unknown): Promise<unknown> | unknown;
   version?: string;
   serviceOrigin?: string;
+  /** What the host held when it created the window, for the page's first screen. */
+  startState?: HostStartState;
+}
+
+export interface HostStartState {
+  /** The shared session store held a session (not signed out). */
+  session: boolean;
+  /** SSO results or launcher hand-offs were waiting for the page. */
+  signInLinks: boolean;
 }
 
 declare global {
