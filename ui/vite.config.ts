@@ -1,10 +1,11 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
 import { kitStyles } from './build/kitStyles.ts';
+import { startScreen } from './build/startScreen.ts';
 
 // The build lands in ../assets, which the host build compresses into the executable.
 export default defineConfig({
-  plugins: [react(), kitStyles()],
+  plugins: [react(), kitStyles(), startScreen()],
   base: '/',
   build: {
     outDir: '../assets',

@@ -42,6 +42,14 @@ describe('interface start-up in a browser', () => {
     const page = await browser.newPage();
     const errors = collectPageErrors(page);
     const requested = recordCatalogueRequests(page);
+    // A device that has signed in before: its sign-in form is filled in, so the page cannot draw it
+    // before its script has run and shows the loading screen.
+    await page.addInitScript(() =>
+      localStorage.setItem(
+        'velmor_login_history',
+        JSON.stringify({ records: [{ company: 'demo', username: 'admin' }], savedPasswords: {} }),
+      ),
+    );
     // Catalogues answer slowly so the loading screen is there to be seen.
     await page.route('**/locales/**', async (route) => {
       await new Promise((resolve) => setTimeout(resolve, 600));
@@ -71,5 +79,64 @@ describe('interface start-up in a browser', () => {
     assert.deepEqual([...new Set(requested)].sort(), cataloguesOf('en-US'));
     assert.deepEqual(errors, []);
     await page.close();
+  });
+
+  it('shows the sign-in form once its catalogues are in, before the interface, which takes it over as it was left', async () => {
+    // A device that has never signed in.
+    const fresh = await launchBrowser();
+    const page = await fresh.newPage();
+    const errors = collectPageErrors(page);
+    const requested = recordCatalogueRequests(page);
+    const hold = async (pattern) => {
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      await page.route(pattern, async (route) => {
+        await held;
+        await route.continue();
+      });
+      return release;
+    };
+    const releaseCatalogues = await hold('**/locales/**');
+    const releaseInterface = await hold('**/assets/index-*.js');
+
+    await page.goto(server.baseUrl);
+    const loading = page.getByText('加载中...', { exact: true });
+    await loading.waitFor({ state: 'visible', timeout: 10_000 });
+    const startScreen = page.locator('[data-start-screen]');
+    assert.equal(await startScreen.count(), 0);
+
+    releaseCatalogues();
+    await startScreen.waitFor({ state: 'visible', timeout: 10_000 });
+    assert.equal(await loading.count(), 0);
+    assert.equal(await page.locator('#login-company').getAttribute('placeholder'), '请输入公司名称');
+    const layout = () =>
+      page.evaluate(() =>
+        ['login-company', 'login-username', 'login-password'].map((id) => {
+          const { x, y, width, height } = document.getElementById(id).getBoundingClientRect();
+          return { id, x, y, width, height };
+        }),
+      );
+    const before = await layout();
+
+    await page.locator('#login-company').fill('demo');
+    await page.getByRole('button', { name: '显示密码' }).click();
+    await page.locator('#login-username').pressSequentially('adm');
+    releaseInterface();
+    await startScreen.waitFor({ state: 'detached', timeout: 20_000 });
+
+    // The same form in the same place, with what was typed, the caret where it was, and the
+    // button pressed before the interface was there pressed now.
+    assert.deepEqual(await layout(), before);
+    assert.equal(await page.locator('#login-company').inputValue(), 'demo');
+    assert.equal(await page.locator('#login-username').inputValue(), 'adm');
+    assert.equal(await page.evaluate(() => document.activeElement?.id), 'login-username');
+    assert.equal(await page.locator('#login-password').getAttribute('type'), 'text');
+    await page.locator('#login-username').pressSequentially('in');
+    await page.locator('#login-password').fill('velmor-demo');
+    assert.equal(await page.getByRole('button', { name: '登录', exact: true }).isEnabled(), true);
+    // The nine catalogues were requested once, by the page's start, and not again by the interface.
+    assert.deepEqual([...requested].sort(), cataloguesOf('zh-CN'));
+    assert.deepEqual(errors, []);
+    await fresh.close();
   });
 });

@@ -12,11 +12,14 @@ export const binary = join(buildDir, "src", "velmor-vezade");
 export const sessionCli = join(buildDir, "session", "velmor-session");
 export const APP_ORIGIN = "velmor-app://localhost";
 
-/** A page check: the host API is there and the interface has replaced the page's loading screen. */
+/**
+ * A page check: the host API is there and the interface has replaced the page's start screen (the
+ * loading screen, or the sign-in form drawn before the interface's script ran).
+ */
 export const INTERFACE_UP = `
   const root = document.getElementById('root');
   return document.readyState === 'complete' && !!window.__VELMOR_HOST__ && !!root &&
-    root.childElementCount > 0 &&
+    root.childElementCount > 0 && !root.querySelector('[data-start-screen]') &&
     !(root.childElementCount === 1 && root.firstElementChild.textContent.trim() === '加载中...');`;
 
 // Calls a host command in the page; resolves to { ok, value } or { ok: false, error }.

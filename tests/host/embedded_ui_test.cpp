@@ -40,12 +40,15 @@ TEST(EmbeddedUi, InterfacePathsAnswerThePageAndItsModulesAreScripts) {
   auto page = decompress(*login);
   ASSERT_TRUE(page.has_value());
   EXPECT_NE(page->find("<title>Velmor Vezade — 供应链管理</title>"), std::string::npos);
-  std::smatch module;
-  ASSERT_TRUE(
-      std::regex_search(*page, module, std::regex(R"re(type="module"[^>]*src="([^"]+)")re")));
-  const EmbeddedAsset* script = find_asset(embedded_ui(), module[1].str());
-  ASSERT_NE(script, nullptr) << module[1];
-  EXPECT_EQ(mime_type_for(script->path), "text/javascript");
+  // The page's start script, which then loads the interface's module.
+  std::smatch start;
+  ASSERT_TRUE(std::regex_search(*page, start,
+                                std::regex(R"re(<script src="([^"]+)" data-entry="([^"]+)")re")));
+  for (const std::string path : {start[1].str(), start[2].str()}) {
+    const EmbeddedAsset* script = find_asset(embedded_ui(), path);
+    ASSERT_NE(script, nullptr) << path;
+    EXPECT_EQ(mime_type_for(script->path), "text/javascript");
+  }
 }
 
 }  // namespace

@@ -1,29 +1,40 @@
 import { lazy, StrictMode } from 'react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { startLocalisation } from './i18n';
 import { startBusinessLinkIntake } from './nav';
 import { SessionRoot, sessionRuntime, startSession } from './sign-in';
+import { takeStartCatalogues } from './start/catalogues';
+import { captureStartInput, finishTakeover, startScreenShown } from './start/takeover';
 import { applyInterfaceFont } from './theme';
 
 // Everything the first screen waits for starts before the first render and runs side by side: the
 // catalogues and the shared session.
 applyInterfaceFont();
-const localisation = startLocalisation();
+const localisation = startLocalisation({ loaded: takeStartCatalogues() });
 const session = startSession(sessionRuntime());
 // Business links are followed from the start: one that arrives before sign-in waits for the shell.
 startBusinessLinkIntake();
 // The shell is its own chunk, so the sign-in page does not wait for it.
 const NavigationShell = lazy(() => import('./nav/NavigationShell'));
 
-// The first render waits for the first catalogues; until then the page's own loading screen shows
-// (index.html), so the first render is already the first real screen.
-void localisation.ready.then(() =>
-  createRoot(document.getElementById('root')!).render(
-    <StrictMode>
-      <App localisation={localisation}>
-        <SessionRoot started={session} shell={<NavigationShell />} />
-      </App>
-    </StrictMode>,
-  ),
-);
+// The first render waits for the first catalogues; until then the page's own start screen shows
+// (index.html): the loading screen, or the prerendered sign-in form, which also waits for the
+// session so that it is replaced by the interface's form and nothing in between. Capturing what
+// was typed and rendering happen in one task, so no keystroke falls between them.
+const root = document.getElementById('root')!;
+const signInShown = startScreenShown(root);
+void Promise.all([localisation.ready, signInShown && session.ready]).then(() => {
+  const typed = captureStartInput(root);
+  flushSync(() =>
+    createRoot(root).render(
+      <StrictMode>
+        <App localisation={localisation}>
+          <SessionRoot started={session} shell={<NavigationShell />} />
+        </App>
+      </StrictMode>,
+    ),
+  );
+  finishTakeover(typed);
+});

@@ -60,6 +60,29 @@ describe('catalogue loading', () => {
     expect(fetchMock.urls().sort()).toEqual(NAMESPACES.map((ns) => `/locales/en-US/${ns}.json`).sort());
   });
 
+  it('requests none of the catalogues handed over for the start language, and loads a later language', async () => {
+    const fetchMock = serveCatalogues({ 'en-US/auth': { login: { company: 'Company Name' } } });
+    const catalogues = Object.fromEntries(NAMESPACES.map((ns) => [ns, {}]));
+    catalogues.auth = { login: { company: '公司名称（已加载）' } };
+    const { i18n, ready } = createLocalisation({
+      language: 'zh-CN',
+      loaded: { language: 'zh-CN', catalogues },
+    });
+    await ready;
+    expect(fetchMock.urls()).toEqual([]);
+    expect(i18n.t('login.company', { ns: 'auth' })).toBe('公司名称（已加载）');
+
+    await i18n.changeLanguage('en-US');
+    expect(fetchMock.urls().sort()).toEqual(NAMESPACES.map((ns) => `/locales/en-US/${ns}.json`).sort());
+    expect(i18n.t('login.company', { ns: 'auth' })).toBe('Company Name');
+  });
+
+  it('ignores catalogues handed over for another language', async () => {
+    const fetchMock = serveCatalogues();
+    await createLocalisation({ language: 'en-US', loaded: { language: 'zh-CN', catalogues: {} } }).ready;
+    expect(fetchMock.urls()).toHaveLength(NAMESPACES.length);
+  });
+
   it('shows the default, not the Chinese catalogue, for a key English lacks; a bare key shows itself', async () => {
     serveCatalogues({
       'en-US/auth': { login: { company: 'Company Name' } },

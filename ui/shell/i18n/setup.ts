@@ -17,6 +17,8 @@ export interface LocalisationOptions {
   /** Retries of a retryable catalogue failure (5xx, network) and the first wait between them. */
   maxRetries?: number;
   retryTimeout?: number;
+  /** Catalogues already loaded, by namespace; used when they are of the start language. */
+  loaded?: { language: string; catalogues: Record<string, Record<string, unknown>> };
 }
 
 export interface Localisation {
@@ -37,11 +39,15 @@ export function createLocalisation(options: LocalisationOptions = {}): Localisat
     console.warn(`catalogue ${lng}/${ns} not loaded:`, msg);
   });
   let settled = false;
+  const language = options.language ?? chooseStartLanguage();
+  const loaded = options.loaded?.language === language ? options.loaded.catalogues : undefined;
   const ready = i18n
     .use(HttpBackend)
     .use(initReactI18next)
     .init({
-      lng: options.language ?? chooseStartLanguage(),
+      lng: language,
+      // Namespaces given here are not requested; a later language is loaded as usual.
+      ...(loaded && { resources: { [language]: loaded }, partialBundledLanguages: true }),
       supportedLngs: SUPPORTED_LANGUAGES,
       fallbackLng: false,
       load: 'currentOnly',
@@ -67,9 +73,9 @@ export function createLocalisation(options: LocalisationOptions = {}): Localisat
 
 let app: Localisation | undefined;
 
-/** The interface's one translation runtime, started on first use. */
-export function startLocalisation(): Localisation {
-  app ??= createLocalisation();
+/** The interface's one translation runtime, started on first use (with `options`). */
+export function startLocalisation(options?: LocalisationOptions): Localisation {
+  app ??= createLocalisation(options);
   return app;
 }
 

@@ -1,3 +1,6 @@
+/** The CSS variable the page's own text (outside the kit's components) takes its font from. */
+export const FONT_VARIABLE = '--velmor-font-family';
+
 /**
  * The interface font stack of the desktop the window runs on.
  *
@@ -8,14 +11,15 @@
  * face that comes with it, macOS likewise, and Linux the desktop's configured sans-serif, whose
  * fallback already covers Chinese and emoji.
  */
-export function interfaceFontStack(userAgent: string = navigator.userAgent): string {
+export function interfaceFontStack(
+  userAgent: string | undefined = typeof navigator === 'undefined' ? undefined : navigator.userAgent,
+): string {
+  // Rendered ahead of time the platform is unknown: the page's own variable, set at start, decides.
+  if (userAgent === undefined) return `var(${FONT_VARIABLE}, sans-serif)`;
   if (/Windows/.test(userAgent)) return "'Segoe UI', 'Microsoft YaHei', sans-serif";
   if (/Macintosh|Mac OS X/.test(userAgent)) return "-apple-system, 'PingFang SC', sans-serif";
   return 'sans-serif';
 }
-
-/** The CSS variable the page's own text (outside the kit's components) takes its font from. */
-export const FONT_VARIABLE = '--velmor-font-family';
 
 export function applyInterfaceFont(root: HTMLElement = document.documentElement): void {
   root.style.setProperty(FONT_VARIABLE, interfaceFontStack());

@@ -1,20 +1,22 @@
 import { useEffect, useSyncExternalStore } from 'react';
 import type { ThemeMode } from './colors';
+import {
+  applyDocumentTheme,
+  DARK_QUERY,
+  isThemePreference,
+  resolveTheme,
+  THEME_PREF_KEY,
+  type ThemePreference,
+} from './preference-values';
 
-export type ThemePreference = 'light' | 'dark' | 'auto';
-
-export const THEME_PREF_KEY = 'velmor_theme_pref';
-export const THEME_PREFERENCES: readonly ThemePreference[] = ['light', 'dark', 'auto'];
-const DARK_QUERY = '(prefers-color-scheme: dark)';
-
-export function isThemePreference(value: unknown): value is ThemePreference {
-  return value === 'light' || value === 'dark' || value === 'auto';
-}
-
-export function resolveTheme(preference: ThemePreference, systemDark: boolean): ThemeMode {
-  if (preference === 'auto') return systemDark ? 'dark' : 'light';
-  return preference;
-}
+export {
+  applyDocumentTheme,
+  isThemePreference,
+  resolveTheme,
+  THEME_PREF_KEY,
+  THEME_PREFERENCES,
+  type ThemePreference,
+} from './preference-values';
 
 function storage(): Storage | null {
   try {
@@ -82,13 +84,6 @@ function subscribe(listener: () => void): () => void {
     window.removeEventListener('storage', onStorage);
     query?.removeEventListener?.('change', listener);
   };
-}
-
-/** Sets the class "light" or "dark" on the document root and its colour scheme. */
-export function applyDocumentTheme(mode: ThemeMode, root: HTMLElement = document.documentElement): void {
-  root.classList.toggle('dark', mode === 'dark');
-  root.classList.toggle('light', mode === 'light');
-  root.style.colorScheme = mode;
 }
 
 /** The stored preference and the resolved mode, following other windows and the system live. */

@@ -2,6 +2,7 @@ import { AutoComplete, Button, Divider, Input, type InputRef } from 'antd';
 import { useCallback, useEffect, useRef, useState, type CSSProperties, type KeyboardEvent } from 'react';
 import { useNavigate } from 'react-router';
 import { useAuthText, useSessionRuntime } from '../context';
+import { takeStartInput } from '../../start/takeover';
 import { FULL_WINDOW } from '../fullWindow';
 import { KEYS } from '../storage';
 import { clearHistory, forgetPassword, readHistory, readSavedPassword, removeCompany } from './history';
@@ -51,9 +52,15 @@ export function LoginPage() {
   const navigate = useNavigate();
 
   const [history, setHistory] = useState(() => readHistory(persistentStore));
-  const [company, setCompanyValue] = useState(() => history.records[0]?.company ?? '');
-  const [username, setUsernameValue] = useState(() => history.records[0]?.username ?? '');
-  const [password, setPassword] = useState('');
+  // Typed into the page's prerendered form before this one replaced it.
+  const [typed] = useState(takeStartInput);
+  const [company, setCompanyValue] = useState(
+    () => typed?.['login-company'] ?? history.records[0]?.company ?? '',
+  );
+  const [username, setUsernameValue] = useState(
+    () => typed?.['login-username'] ?? history.records[0]?.username ?? '',
+  );
+  const [password, setPassword] = useState(typed?.['login-password'] ?? '');
   const [passwordSaved, setPasswordSaved] = useState(false);
   const [showPassword, setShowPassword] = useState(false);
   const [companyOpen, setCompanyOpen] = useState(false);
