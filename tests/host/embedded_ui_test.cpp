@@ -44,7 +44,7 @@ TEST(EmbeddedUi, InterfacePathsAnswerThePageAndItsModulesAreScripts) {
   std::smatch start;
   ASSERT_TRUE(std::regex_search(*page, start,
                                 std::regex(R"re(<script src="([^"]+)" data-entry="([^"]+)")re")));
-  for (const std::string path : {start[1].str(), start[2].str()}) {
+  for (const std::string& path : {start[1].str(), start[2].str()}) {
     const EmbeddedAsset* script = find_asset(embedded_ui(), path);
     ASSERT_NE(script, nullptr) << path;
     EXPECT_EQ(mime_type_for(script->path), "text/javascript");
