@@ -37,11 +37,12 @@ stage() {
   if [ $rc -eq 0 ]; then PASSED+=("$name"); else FAILED+=("$name" "$file"); fi
 }
 
-# The lines of a failed stage's log that name what failed (test runners' own markers).
+# The lines of a failed stage's log that name what failed (test runners' and compilers' own
+# markers). Finding none is no error: the summary below must always be printed.
 failure_excerpt() {
   sed 's/\x1b\[[0-9;]*m//g' "$1" |
-    grep -E '(^| )(FAIL|✗|×|not ok|Error:|AssertionError|TestingLibraryElementError|Timed out|\[  FAILED  \]|\*\*\*Failed)' |
-    grep -v -E '^\s*(ok|✓)' | head -n 25
+    grep -E '(^| )(FAIL|✗|×|not ok|Error:|error:|AssertionError|TestingLibraryElementError|Timed out|\[  FAILED  \]|\*\*\*Failed)' |
+    grep -v -E '^\s*(ok|✓)' | head -n 25 || true
 }
 
 style_checks() {
