@@ -123,11 +123,12 @@ export function startScreen(): Plugin {
         // back until they are loaded.
         const entry = ENTRY_SCRIPT.exec(html);
         if (!entry) throw new Error('index.html: the interface script was not found');
+        // Replaced through functions: a "$" in a text must not be read as a replacement pattern.
         return html
-          .replace(entry[0], `<link rel="modulepreload" crossorigin href="${entry[1]}">`)
-          .replace('</head>', `${styles}</head>`)
-          .replace(SCREENS_MARKER, screens)
-          .replace(SCRIPT_MARKER, `<script src="/${scriptFile}" data-entry="${entry[1]}"></script>`);
+          .replace(entry[0], () => `<link rel="modulepreload" crossorigin href="${entry[1]}">`)
+          .replace('</head>', () => `${styles}</head>`)
+          .replace(SCREENS_MARKER, () => screens)
+          .replace(SCRIPT_MARKER, () => `<script src="/${scriptFile}" data-entry="${entry[1]}"></script>`);
       },
     },
   };
