@@ -2,6 +2,7 @@
 // catalogues are requested at once) and starts the interface's own script. When the first screen
 // is certainly sign-in, it shows the prerendered sign-in screen as soon as the first catalogues are
 // in, long before the interface has loaded; the interface then takes it over, typed text included.
+import { webStore } from '../sign-in/storage';
 import { applyInterfaceFont } from '../theme/fonts';
 import { applyDocumentTheme, DARK_QUERY } from '../theme/preference-values';
 import type { Language } from '../i18n/languages';
@@ -9,22 +10,12 @@ import { handOverStartCatalogues, loadStartCatalogues } from './catalogues';
 import { chooseStartScreen, type StartFacts } from './choose';
 import { PRESSED_ATTRIBUTE, signInTemplateId, START_SCREEN_ATTRIBUTE } from './markers';
 
-function reader(area: () => Storage): (key: string) => string | null {
-  return (key) => {
-    try {
-      return area().getItem(key);
-    } catch {
-      return null;
-    }
-  };
-}
-
 export function pageFacts(): StartFacts {
   const host = window.__VELMOR_HOST__;
   return {
     path: window.location.pathname,
-    local: reader(() => window.localStorage),
-    window: reader(() => window.sessionStorage),
+    local: webStore(() => window.localStorage),
+    window: webStore(() => window.sessionStorage),
     systemDark: window.matchMedia?.(DARK_QUERY).matches ?? false,
     host: host ? (host.startState ?? null) : undefined,
   };

@@ -10,6 +10,7 @@ import {
   DEFAULT_LANGUAGE,
 } from '../i18n/languages';
 import { readHistory } from '../sign-in/login/history';
+import type { KeyValueStore } from '../sign-in/ports';
 import { KEYS } from '../sign-in/storage';
 import { isThemePreference, resolveTheme, THEME_PREF_KEY } from '../theme/preference-values';
 
@@ -18,10 +19,10 @@ export type StartScreen = { kind: 'loading' } | { kind: 'sign-in'; language: Lan
 export interface StartFacts {
   /** The page's path. */
   path: string;
-  /** Reads the persistent storage area; null for a missing key. */
-  local: (key: string) => string | null;
-  /** Reads the window's storage area. */
-  window: (key: string) => string | null;
+  /** The persistent storage area. */
+  local: KeyValueStore;
+  /** The window's storage area. */
+  window: KeyValueStore;
   /** Whether the system asks for dark colours. */
   systemDark: boolean;
   /** The host's start state; undefined in a plain browser, null from a host that gives none. */
@@ -35,15 +36,14 @@ export function chooseStartScreen(facts: StartFacts): StartScreen {
   const loading = { kind: 'loading' } as const;
   if (facts.path === SSO_RESULT_PATH) return loading;
   // A session of this window, a remembered refresh or one shared by the host: signed in, or about to be.
-  if (facts.window(KEYS.tokens) || facts.local(KEYS.refreshToken)) return loading;
+  if (facts.window.get(KEYS.tokens) || facts.local.get(KEYS.refreshToken)) return loading;
   if (facts.host === null || facts.host?.session || facts.host?.signInLinks) return loading;
   // The prerendered screen has an empty form in the light theme.
-  const store = { get: facts.local, set: () => {}, remove: () => {} };
-  if (readHistory(store).records.length > 0) return loading;
-  const preference = facts.local(THEME_PREF_KEY);
+  if (readHistory(facts.local).records.length > 0) return loading;
+  const preference = facts.local.get(THEME_PREF_KEY);
   if (resolveTheme(isThemePreference(preference) ? preference : 'auto', facts.systemDark) !== 'light') {
     return loading;
   }
-  const stored = facts.local(LANGUAGE_STORAGE_KEY);
+  const stored = facts.local.get(LANGUAGE_STORAGE_KEY);
   return { kind: 'sign-in', language: isSupportedLanguage(stored) ? stored : DEFAULT_LANGUAGE };
 }

@@ -5,6 +5,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { App } from '../App';
 import { createLocalisation, type Language } from '../i18n';
 import { SessionRoot } from '../sign-in';
+import type { KeyValueStore } from '../sign-in/ports';
 import { runtimeFixture } from '../sign-in/testing/runtime-fixture';
 import { jsonResponse, mockFetch, type SentRequest } from '../../test/fetchMock';
 import { NAMESPACES } from '../i18n/namespaces';
@@ -25,11 +26,17 @@ function catalogues(language: Language) {
   );
 }
 
+const readOnly = (values: Record<string, string>): KeyValueStore => ({
+  get: (key) => values[key] ?? null,
+  set: () => {},
+  remove: () => {},
+});
+
 /** A device that has never signed in, in a plain browser. */
 const fresh = (change: Partial<StartFacts> = {}, local: Record<string, string> = {}): StartFacts => ({
   path: '/index.html',
-  local: (key) => local[key] ?? null,
-  window: () => null,
+  local: readOnly(local),
+  window: readOnly({}),
   systemDark: false,
   host: undefined,
   ...change,
@@ -57,7 +64,7 @@ describe('the start screen', () => {
     ],
     ['unreadable history', fresh({}, { velmor_login_history: '{' }), 'sign-in zh-CN'],
     ['the SSO result page', fresh({ path: '/sso/result' }), 'loading'],
-    ["this window's session", fresh({ window: (key) => (key === 'velmor_tokens' ? '{}' : null) }), 'loading'],
+    ["this window's session", fresh({ window: readOnly({ velmor_tokens: '{}' }) }), 'loading'],
     ['a remembered refresh', fresh({}, { refresh_token: 'r' }), 'loading'],
     ["the host's shared session", fresh({ host: hostState(true, false) }), 'loading'],
     ['SSO results or hand-offs waiting', fresh({ host: hostState(false, true) }), 'loading'],
