@@ -14,3 +14,4 @@ export {
   type ThemePreference,
 } from './preference';
 export { tints, vezadePalette } from './palette';
+export { contrastRatio, readableOn } from './contrast';
