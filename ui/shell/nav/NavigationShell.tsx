@@ -3,6 +3,7 @@
 import 'virtual:kit-styles/rest.css';
 import { theme } from 'antd';
 import { useCallback, useEffect, useMemo, useState, useSyncExternalStore } from 'react';
+import { useTranslation } from 'react-i18next';
 import { BlocksHost } from '../blocks';
 import { useSession } from '../sign-in';
 import { Breadcrumbs } from './Breadcrumbs';
@@ -15,7 +16,7 @@ import { Bell } from './notifications/Bell';
 import { NotificationCentre } from './notifications/NotificationCentre';
 import { useNotificationClient } from './notifications/useNotifications';
 import { OpenTabContext } from './openTab';
-import { PageFinder } from './PageFinder';
+import { loadOtherLabels, PageFinder } from './PageFinder';
 import { titleOf } from './paths';
 import { Rail } from './Rail';
 import { tabRoutes } from './routeTable';
@@ -53,6 +54,9 @@ export default function NavigationShell() {
 
   const open = store.open;
   useEffect(() => registerBusinessOpener(open), [open]);
+  // The finder also finds pages by their names in the other language; those are fetched ahead.
+  const { i18n } = useTranslation('nav');
+  useEffect(() => void loadOtherLabels(i18n.language), [i18n.language]);
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'k') {

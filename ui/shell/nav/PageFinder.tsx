@@ -1,17 +1,25 @@
 import { Input, Modal, theme, type InputRef } from 'antd';
-import { useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { SUPPORTED_LANGUAGES } from '../i18n';
 import { catalogueLookup, findPages } from './finder';
 import { useNavText } from './navText';
 
-/** The other language's navigation labels, fetched once when the finder first opens. */
+/**
+ * The other language's navigation labels, fetched once (the shell asks for them when it mounts). Until
+ * they are in, the finder searches its own language only, and Enter waits for them.
+ */
 let otherLabels: Promise<unknown> | null = null;
-function loadOtherLabels(current: string): Promise<unknown> {
+let otherLoaded: { catalogue: unknown } | null = null;
+export function loadOtherLabels(current: string): Promise<unknown> {
   const other = SUPPORTED_LANGUAGES.find((lng) => lng !== current);
   if (!other) return Promise.resolve(null);
   otherLabels ??= fetch(`/locales/${other}/nav.json`)
-    .then((response) => (response.ok ? response.json() : null))
+    .then((response) => (response.ok ? (response.json() as Promise<unknown>) : null))
+    .then((catalogue) => {
+      otherLoaded = { catalogue };
+      return catalogue;
+    })
     .catch((error: unknown) => {
       console.warn('finder: other language labels not loaded:', error);
       otherLabels = null;
@@ -19,6 +27,18 @@ function loadOtherLabels(current: string): Promise<unknown> {
     });
   return otherLabels;
 }
+
+const VISUALLY_HIDDEN = {
+  position: 'absolute',
+  width: 1,
+  height: 1,
+  margin: -1,
+  padding: 0,
+  overflow: 'hidden',
+  clip: 'rect(0 0 0 0)',
+  whiteSpace: 'nowrap',
+  border: 0,
+} as const;
 
 export interface PageFinderProps {
   open: boolean;
@@ -33,7 +53,7 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
   const { token } = theme.useToken();
   const [query, setQuery] = useState('');
   const [cursor, setCursor] = useState(0);
-  const [other, setOther] = useState<unknown>(null);
+  const [other, setOther] = useState<unknown>(() => otherLoaded?.catalogue ?? null);
   const input = useRef<InputRef>(null);
 
   useEffect(() => {
@@ -45,10 +65,14 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
     };
   }, [open, i18n.language]);
 
-  const hits = useMemo(() => {
-    const own = i18n.getResourceBundle(i18n.language, 'nav') as unknown;
-    return findPages(query, { lookup: [catalogueLookup(own), catalogueLookup(other)] });
-  }, [query, other, i18n]);
+  const search = useCallback(
+    (text: string, otherCatalogue: unknown) => {
+      const own = i18n.getResourceBundle(i18n.language, 'nav') as unknown;
+      return findPages(text, { lookup: [catalogueLookup(own), catalogueLookup(otherCatalogue)] });
+    },
+    [i18n],
+  );
+  const hits = useMemo(() => search(query, other), [search, query, other]);
 
   const close = () => {
     setQuery('');
@@ -67,11 +91,12 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
       onCancel={close}
       footer={null}
       closable={false}
-      title={null}
+      // The dialog's name; the input says what it is for, so the title is not shown.
+      title={text('finder.open', '搜索页面')}
       width={560}
       destroyOnHidden
       afterOpenChange={(visible) => visible && input.current?.focus()}
-      styles={{ body: { padding: 0 } }}
+      styles={{ header: VISUALLY_HIDDEN, body: { padding: 0 } }}
     >
       <Input
         ref={input}
@@ -97,7 +122,17 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
             setCursor((c) => Math.max(c - 1, 0));
           } else if (event.key === 'Enter' && !event.nativeEvent.isComposing) {
             event.preventDefault();
-            choose(hits[cursor]?.route);
+            if (otherLoaded) {
+              choose(hits[cursor]?.route);
+            } else {
+              // A name in the other language matches only once its labels are in: wait for them.
+              const typed = query;
+              const at = cursor;
+              void loadOtherLabels(i18n.language).then((catalogue) => {
+                const found = search(typed, catalogue);
+                choose(found[Math.min(at, found.length - 1)]?.route);
+              });
+            }
           }
         }}
       />
@@ -132,7 +167,7 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
               {text(hit.labelKey)}
               <span style={{ color: token.colorTextTertiary, marginLeft: 8 }}>{text(hit.groupKey)}</span>
             </span>
-            <span style={{ color: token.colorTextQuaternary, fontFamily: 'monospace' }}>{hit.route}</span>
+            <span style={{ color: token.colorTextTertiary, fontFamily: 'monospace' }}>{hit.route}</span>
           </li>
         ))}
       </ul>

@@ -79,7 +79,7 @@ export function Rail({ activeGroupId, onOpen, onFind }: RailProps) {
 
   return (
     <nav
-      aria-label="modules"
+      aria-label={text('rail.label', '功能模块')}
       style={{
         width: RAIL_WIDTH,
         flex: 'none',
@@ -117,13 +117,15 @@ export function Rail({ activeGroupId, onOpen, onFind }: RailProps) {
       <button
         type="button"
         onClick={onFind}
-        aria-label={text('finder.open', '搜索页面')}
+        // The name holds the shortcut the button shows.
+        aria-label={`${text('finder.open', '搜索页面')} Ctrl K`}
+        aria-keyshortcuts="Control+K"
         title={`${text('finder.open', '搜索页面')} (Ctrl+K)`}
         data-testid="rail-search"
         style={{ ...railButton(false), border: `1px solid ${token.colorBorder}`, padding: '6px 0' }}
       >
         <SearchOutlined />
-        <span style={{ color: token.colorTextTertiary, fontSize: 11 }}>Ctrl K</span>
+        <span style={{ color: token.colorTextSecondary, fontSize: 11 }}>Ctrl K</span>
       </button>
       {NAV_GROUPS.map((g) => (
         <button

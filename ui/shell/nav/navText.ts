@@ -10,16 +10,3 @@ export function useNavText() {
     [t],
   );
 }
-
-/**
- * Texts of the namespace "common", which has no catalogue: the built-in (Chinese) text always shows.
- * Kept as lookups so a catalogue can take them over later.
- */
-export function useCommonNsText() {
-  const { t } = useTranslation('nav');
-  return useCallback(
-    (key: string, defaultValue: string, values?: Record<string, string | number>) =>
-      t(key, { ns: 'common', defaultValue, ...values }) as string,
-    [t],
-  );
-}

@@ -1,13 +1,14 @@
 import { BellOutlined } from '@ant-design/icons';
 import { Badge, Button, Popover, Segmented, theme } from 'antd';
 import { useState } from 'react';
-import { useCommonNsText } from '../navText';
+import { useNavText } from '../navText';
 import { ageText, isAlert, severityColor, type AppNotification } from './model';
 import type { NotificationStore } from './store';
 import { useNotificationState } from './useNotifications';
 
 function Item({ item, onClick }: { item: AppNotification; onClick: () => void }) {
   const { token } = theme.useToken();
+  const text = useNavText();
   return (
     <li>
       <button
@@ -45,7 +46,7 @@ function Item({ item, onClick }: { item: AppNotification; onClick: () => void })
             {item.title}
           </span>
           <span style={{ fontSize: 12, color: token.colorTextTertiary, fontWeight: 400 }}>
-            {ageText(item.createdAt, Date.now())}
+            {ageText(item.createdAt, Date.now(), text)}
           </span>
         </span>
       </button>
@@ -55,7 +56,7 @@ function Item({ item, onClick }: { item: AppNotification; onClick: () => void })
 
 /** The bell: unread count, and a drop-down of the latest notifications. */
 export function Bell({ store }: { store: NotificationStore }) {
-  const text = useCommonNsText();
+  const text = useNavText();
   const { token } = theme.useToken();
   const state = useNotificationState(store);
   const [open, setOpen] = useState(false);
@@ -130,7 +131,14 @@ export function Bell({ store }: { store: NotificationStore }) {
     >
       <Button
         type="text"
-        aria-label={text('notifications.bell', '通知')}
+        // The name carries the count the badge shows, so it says what is seen.
+        aria-label={
+          state.unread > 0
+            ? text('notifications.bellUnread', '通知，{{count}} 条未读', {
+                count: state.unread > 99 ? '99+' : state.unread,
+              })
+            : text('notifications.bell', '通知')
+        }
         data-testid="bell"
         icon={
           <Badge count={state.unread} size="small" overflowCount={99} data-testid="unread-count">

@@ -2,11 +2,12 @@ import { Button, Drawer, Segmented, Tag, theme } from 'antd';
 import { useState } from 'react';
 import { isInHost, openExternal } from '../../host';
 import { toast } from '../../blocks';
-import { useCommonNsText } from '../navText';
+import { useNavText } from '../navText';
 import {
   actionTarget,
   ageText,
   categoryChip,
+  severityText,
   detailRows,
   isAlert,
   severityColor,
@@ -48,15 +49,16 @@ function Detail({
   store: NotificationStore;
   onOpen: (path: string) => void;
 }) {
-  const text = useCommonNsText();
+  const text = useNavText();
   const { token } = theme.useToken();
-  const chip = categoryChip(item);
+  const chip = categoryChip(item, text);
   const target = actionTarget(item);
   return (
     <section data-testid="notification-detail" style={{ display: 'flex', flexDirection: 'column', gap: 10 }}>
       <div style={{ display: 'flex', alignItems: 'center', gap: 8 }}>
         <span
-          aria-label={item.severity ?? 'info'}
+          role="img"
+          aria-label={severityText(item.severity, text)}
           style={{
             width: 10,
             height: 10,
@@ -66,7 +68,7 @@ function Detail({
         />
         {chip.label && <Tag color={chip.color}>{chip.label}</Tag>}
         <span style={{ color: token.colorTextTertiary, fontSize: 12 }}>
-          {ageText(item.createdAt, Date.now())}
+          {ageText(item.createdAt, Date.now(), text)}
         </span>
       </div>
       <h3 style={{ margin: 0 }}>{item.title}</h3>
@@ -110,7 +112,7 @@ export function NotificationCentre({
   store: NotificationStore;
   onOpen: (path: string) => void;
 }) {
-  const text = useCommonNsText();
+  const text = useNavText();
   const { token } = theme.useToken();
   const state = useNotificationState(store);
   const [filter, setFilter] = useState<Filter>('all');
@@ -203,7 +205,7 @@ export function NotificationCentre({
                         {item.title}
                       </span>
                       <span style={{ fontSize: 12, color: token.colorTextTertiary, fontWeight: 400 }}>
-                        {ageText(item.createdAt, Date.now())}
+                        {ageText(item.createdAt, Date.now(), text)}
                       </span>
                     </span>
                   </button>

@@ -45,15 +45,26 @@ export function severityColor(severity: string | undefined, accent: string): str
   return accent;
 }
 
+/** Looks a text up by key; the default is the (Chinese) text used when no catalogue has the key. */
+export type Translate = (
+  key: string,
+  defaultValue: string,
+  values?: Record<string, string | number>,
+) => string;
+
 /** "刚刚" under a minute, "{n} 分钟前" under an hour, "{n} 小时前" under a day, else "{n} 天前". */
-export function ageText(createdAt: string | undefined, now: number): string {
+export function ageText(createdAt: string | undefined, now: number, text: Translate): string {
   const at = createdAt ? Date.parse(createdAt) : NaN;
   if (!Number.isFinite(at)) return '';
   const seconds = Math.max(0, Math.floor((now - at) / 1000));
-  if (seconds < 60) return '刚刚';
-  if (seconds < 3600) return `${Math.floor(seconds / 60)} 分钟前`;
-  if (seconds < 86400) return `${Math.floor(seconds / 3600)} 小时前`;
-  return `${Math.floor(seconds / 86400)} 天前`;
+  if (seconds < 60) return text('notifications.justNow', '刚刚');
+  if (seconds < 3600) {
+    return text('notifications.minutesAgo', '{{count}} 分钟前', { count: Math.floor(seconds / 60) });
+  }
+  if (seconds < 86400) {
+    return text('notifications.hoursAgo', '{{count}} 小时前', { count: Math.floor(seconds / 3600) });
+  }
+  return text('notifications.daysAgo', '{{count}} 天前', { count: Math.floor(seconds / 86400) });
 }
 
 const CATEGORIES: Record<string, { label: string; color: string }> = {
@@ -69,13 +80,26 @@ const CATEGORIES: Record<string, { label: string; color: string }> = {
 };
 
 /** Label and colour of the category chip: by `category`, else by `type` or its part before the first ".". */
-export function categoryChip(notification: AppNotification): { label: string; color: string } {
+export function categoryChip(
+  notification: AppNotification,
+  text: Translate,
+): { label: string; color: string } {
   const type = notification.type ?? '';
   for (const key of [notification.category, type, type.split('.')[0]]) {
-    if (key && CATEGORIES[key]) return CATEGORIES[key];
+    const known = key ? CATEGORIES[key] : undefined;
+    if (key && known)
+      return { label: text(`notifications.category.${key}`, known.label), color: known.color };
   }
   const label = notification.category || type.split('.')[0] || '';
   return { label, color: 'default' };
+}
+
+const SEVERITIES: Record<string, string> = { info: '普通', warning: '警告', critical: '严重' };
+
+/** The severity's name, for the coloured dot that shows it. */
+export function severityText(severity: string | undefined, text: Translate): string {
+  const key = severity && severity in SEVERITIES ? severity : 'info';
+  return text(`notifications.severity.${key}`, SEVERITIES[key]!);
 }
 
 /** Where "前往处理" leads: an in-app route or an http(s) address; anything else is not offered. */

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { actionTarget, ageText, categoryChip } from './model';
+import { actionTarget, ageText, categoryChip, type Translate } from './model';
 import {
   BANNER_MS,
   BELL_LIMIT,
@@ -9,6 +9,10 @@ import {
   type NotificationApi,
 } from './store';
 import { connectStream, parseStreamMessage, retryDelay, type EventSourceLike } from './stream';
+
+// The built-in texts, as shown when no catalogue has the key.
+const defaults: Translate = (_key, defaultValue, values) =>
+  defaultValue.replace(/\{\{(\w+)\}\}/g, (_, name: string) => String(values?.[name] ?? ''));
 
 function fakeApi(overrides: Partial<NotificationApi> = {}): NotificationApi {
   return {
@@ -143,13 +147,15 @@ describe('notification details', () => {
     [10 * 86_400_000, '10 天前'],
   ])('age after %i ms is %s', (ms, text) => {
     const now = Date.parse('2024-05-10T12:00:00Z');
-    expect(ageText(new Date(now - ms).toISOString(), now)).toBe(text);
+    expect(ageText(new Date(now - ms).toISOString(), now, defaults)).toBe(text);
   });
 
   it('labels the category by category, else type, else the type before the first "."', () => {
-    expect(categoryChip({ id: '1', category: 'purchase', type: 'inventory.low' }).label).toBe('采购');
-    expect(categoryChip({ id: '1', type: 'inventory.low' }).label).toBe('库存');
-    expect(categoryChip({ id: '1', type: 'custom.thing' }).label).toBe('custom');
+    expect(categoryChip({ id: '1', category: 'purchase', type: 'inventory.low' }, defaults).label).toBe(
+      '采购',
+    );
+    expect(categoryChip({ id: '1', type: 'inventory.low' }, defaults).label).toBe('库存');
+    expect(categoryChip({ id: '1', type: 'custom.thing' }, defaults).label).toBe('custom');
   });
 });
 

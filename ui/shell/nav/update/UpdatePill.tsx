@@ -4,7 +4,7 @@ import { version as buildVersion } from '../../../package.json';
 import { userApiClient } from '../../api';
 import { HOST_COMMANDS, hostVersion, invokeHost, isInHost } from '../../host';
 import { toast } from '../../blocks';
-import { useCommonNsText } from '../navText';
+import { useNavText } from '../navText';
 import { LAUNCHER_UPGRADE_URL, productComponent, updateTier, type UpdateTier } from './version';
 
 export const UPDATE_CHECK_MS = 6 * 60 * 60 * 1000;
@@ -35,7 +35,7 @@ export async function openLauncherUpgrade(): Promise<void> {
 
 /** The update pill: "升级必需" (red) when forced, else "可升级", with the released version. */
 export function UpdatePill({ signedIn }: { signedIn: boolean }) {
-  const text = useCommonNsText();
+  const text = useNavText();
   const [notice, setNotice] = useState<Notice | null>(null);
 
   useEffect(() => {
@@ -59,6 +59,10 @@ export function UpdatePill({ signedIn }: { signedIn: boolean }) {
 
   if (!notice) return null;
   const forced = notice.tier === 'forced';
+  const upgrade = () =>
+    void openLauncherUpgrade().catch((error: unknown) =>
+      toast.error(String((error as Error)?.message ?? error)),
+    );
   return (
     <Tag
       role="button"
@@ -67,11 +71,13 @@ export function UpdatePill({ signedIn }: { signedIn: boolean }) {
       data-tier={notice.tier}
       color={forced ? 'red' : 'green'}
       style={{ borderRadius: 999, cursor: 'pointer', margin: 0 }}
-      onClick={() =>
-        openLauncherUpgrade().catch((error: unknown) =>
-          toast.error(String((error as Error)?.message ?? error)),
-        )
-      }
+      onClick={upgrade}
+      onKeyDown={(event) => {
+        if (event.key === 'Enter' || event.key === ' ') {
+          event.preventDefault();
+          upgrade();
+        }
+      }}
     >
       {forced ? text('update.forced', '升级必需') : text('update.available', '可升级')} {notice.version}
     </Tag>

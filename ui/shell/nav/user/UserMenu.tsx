@@ -49,7 +49,6 @@ export function UserMenu({ onOpen }: { onOpen: (path: string, title?: string) =>
         <button
           type="button"
           data-testid="user-menu"
-          aria-label={name}
           style={{
             display: 'flex',
             alignItems: 'center',
@@ -65,6 +64,7 @@ export function UserMenu({ onOpen }: { onOpen: (path: string, title?: string) =>
           ) : (
             <Avatar
               size={30}
+              aria-hidden
               style={{ background: 'linear-gradient(135deg, #477969, #9ACCB8)', color: '#fff' }}
             >
               {Array.from(name)[0]?.toUpperCase()}
