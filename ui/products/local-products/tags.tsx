@@ -1,10 +1,11 @@
 // Product tags: chips, the tree selector with three-state groups, and the row's tag dialog.
 import { useState } from 'react';
-import { Button, Checkbox, Flex, Modal, Popover, Tag, Typography } from 'antd';
+import { Button, Checkbox, Flex, Modal, Popover, Tag, theme, Typography } from 'antd';
 import { DownOutlined, RightOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import { apiClient, errorMessage } from '../../shell/api';
 import { toast } from '../../shell/blocks';
+import { readableOn } from '../../shell/theme';
 import { productPath, productRequests } from '../requests';
 import { groupState, isLeafTag, leafTags, toggleGroup, toggleTag } from './rules';
 import type { Material, TagNode } from './types';
@@ -17,13 +18,16 @@ export interface TagInfo {
 
 const COLOUR = /^#[0-9a-fA-F]{6}$/;
 
+/** A tag in its own colour: the colour draws the border, the text takes it as far as it stays legible. */
 export function TagChip({ tag }: { tag: TagInfo }) {
+  const { token } = theme.useToken();
   const colour = tag.tagColor && COLOUR.test(tag.tagColor) ? tag.tagColor : undefined;
+  const background = token.colorBgContainer;
   return (
     <Tag
       style={
         colour
-          ? { color: colour, background: `${colour}22`, borderColor: `${colour}22`, marginInlineEnd: 4 }
+          ? { color: readableOn(colour, [background]), background, borderColor: colour, marginInlineEnd: 4 }
           : { marginInlineEnd: 4 }
       }
     >
