@@ -47,6 +47,20 @@ export async function launchBrowser({ locale = 'zh-CN' } = {}) {
 }
 
 /**
+ * Starts one Chromium whose contexts are each a fresh profile (own storage, cookies and cache), for
+ * a test file that needs several clean starts: a context costs a fraction of a browser start.
+ * `newContext(options)` takes Playwright's context options; `close()` ends the browser.
+ */
+export async function launchSharedBrowser() {
+  const browser = await chromium.launch({ executablePath: CHROMIUM_PATH, headless: true, args: CHROMIUM_ARGS });
+  return {
+    newContext: (options = {}) =>
+      browser.newContext({ locale: 'zh-CN', viewport: { width: 1400, height: 900 }, ...options }),
+    close: () => browser.close().catch(() => {}),
+  };
+}
+
+/**
  * Collects the page's console errors and uncaught exceptions, for a test to assert on. The browser's
  * own favicon probe is not the page's doing and is left out.
  */
