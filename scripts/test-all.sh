@@ -8,7 +8,9 @@ install_all
 JOBS="$(nproc)"
 BUILD="$ROOT/build"
 BUILD_SAN="$ROOT/build-asan"
-declare -a PASSED=() FAILED=()
+declare -a PASSED=() FAILED=() TIMES=()
+# Set-up (installs, the display) counts toward the run's time; SECONDS started with the script.
+TIMES+=("$(printf '%4dm%02ds  %s' $((SECONDS / 60)) $((SECONDS % 60)) "set-up")")
 cleanup() {
   [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "${STAGE_LOGS:-}"
@@ -26,7 +28,7 @@ stage() {
   shift
   log "$name"
   local file="$STAGE_LOGS/${#PASSED[@]}-${#FAILED[@]}.log"
-  local rc=0 out tee_pid
+  local rc=0 out tee_pid start=$SECONDS
   exec {out}> >(tee "$file")
   tee_pid=$!
   "$@" >&"$out" 2>&1 || rc=$?
@@ -34,6 +36,9 @@ stage() {
   # tee ends once every writer has closed the pipe. A process the stage left running may still
   # hold it; the log is complete by then anyway, so the wait is bounded.
   for _ in $(seq 50); do kill -0 "$tee_pid" 2>/dev/null || break; sleep 0.1; done
+  local took=$((SECONDS - start))
+  TIMES+=("$(printf '%4dm%02ds  %s' $((took / 60)) $((took % 60)) "$name")")
+  log "$name: $((took / 60))m$((took % 60))s"
   if [ $rc -eq 0 ]; then PASSED+=("$name"); else FAILED+=("$name" "$file"); fi
 }
 
@@ -101,5 +106,9 @@ done
 echo
 for s in "${PASSED[@]}"; do echo "  ok    $s"; done
 for ((i = 0; i < ${#FAILED[@]}; i += 2)); do echo "  FAIL  ${FAILED[i]}"; done
+echo
+echo "stage times:"
+for t in "${TIMES[@]}"; do echo "  $t"; done
+printf '  %4dm%02ds  total\n' $((SECONDS / 60)) $((SECONDS % 60))
 echo "stages: ${#PASSED[@]} passed, $((${#FAILED[@]} / 2)) failed"
 [ ${#FAILED[@]} -eq 0 ]
