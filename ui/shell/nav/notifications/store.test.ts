@@ -73,6 +73,22 @@ describe('notification store', () => {
     expect(store.getState().bell.every((n) => n.isRead)).toBe(true);
   });
 
+  it('drops a loaded count that is older than a count the stream sent meanwhile', async () => {
+    const answers: ((count: number) => void)[] = [];
+    const { store } = storeWith(
+      fakeApi({ unreadCount: () => new Promise((resolve) => answers.push(resolve)) }),
+    );
+    const stale = store.refreshCount();
+    store.setUnread(1);
+    answers[0]!(0);
+    await stale;
+    expect(store.getState().unread).toBe(1);
+    const fresh = store.refreshCount();
+    answers[1]!(4);
+    await fresh;
+    expect(store.getState().unread).toBe(4);
+  });
+
   it('changes nothing when a call fails', async () => {
     const failing = () => Promise.reject(new Error('API 500'));
     const { store } = storeWith(

@@ -95,7 +95,11 @@ export class NotificationStore {
     return () => this.listeners.delete(listener);
   };
 
+  /** Counts changes of the unread count, so an answer asked for before a change is known as stale. */
+  private countChanges = 0;
+
   private update(patch: Partial<NotificationState>): void {
+    if ('unread' in patch) this.countChanges++;
     this.state = { ...this.state, ...patch };
     for (const listener of [...this.listeners]) listener();
   }
@@ -111,9 +115,14 @@ export class NotificationStore {
     if (count !== this.state.unread) this.update({ unread: count });
   }
 
+  /**
+   * Loads the count. An answer that arrives after the count changed meanwhile (a stream message, a
+   * notification marked read) is older than what is shown and is dropped.
+   */
   async refreshCount(): Promise<void> {
+    const asked = this.countChanges;
     const count = await this.api.unreadCount().catch(this.failed('unread count'));
-    if (count !== undefined) this.setUnread(count);
+    if (count !== undefined && asked === this.countChanges) this.setUnread(count);
   }
 
   /** A notification from the stream: on top of the bell (and the open centre); a banner when first seen. */
