@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { DEMO, signInAt } from '../lib/app.mjs';
+import { DEMO, dismissDialogs, signInAt } from '../lib/app.mjs';
 
 /** A button's name: the kit spaces out two-character Chinese texts ("新 增"); an icon may lead. */
 const spaced = (text) =>
@@ -68,12 +68,7 @@ describe('suppliers and purchase orders in a browser', () => {
   });
 
   // One failed step must not leave a dialog over the page for the tests after it.
-  afterEach(async () => {
-    for (let i = 0; i < 3 && (await page.locator('.ant-modal-wrap:visible').count()) > 0; i++) {
-      await page.keyboard.press('Escape');
-      await page.waitForTimeout(300);
-    }
-  });
+  afterEach(() => dismissDialogs(page));
 
   after(async () => {
     await browser?.close();

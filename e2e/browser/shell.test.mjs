@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
-import { installBridge, signInWithForm } from '../lib/app.mjs';
+import { installBridge, signInWithForm, until } from '../lib/app.mjs';
 
 async function startServer() {
   const { startSandbox } = await import('../lib/sandbox.mjs');
@@ -24,24 +24,36 @@ describe('navigation shell in a browser', () => {
 
   const signIn = signInWithForm;
 
-  const openSignedIn = async () => {
+  const openSignedIn = async ({ beforeSignIn } = {}) => {
     const page = await freshPage();
     const errors = collectPageErrors(page);
+    await beforeSignIn?.(page);
     page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await page.goto(`${server.baseUrl}/login`);
     await signIn(page);
     return { page, errors };
   };
 
-  const tabTitles = (page) => page.getByRole('tab').allTextContents();
-  const selectedTab = (page) => page.getByRole('tab', { selected: true }).textContent();
+  const strip = (page) => page.getByTestId('tab-strip');
+  const tabTitles = (page) => strip(page).getByRole('tab').allTextContents();
+  const selectedTab = (page) => strip(page).getByRole('tab', { selected: true }).textContent();
 
-  /** Waits (up to 10 s) for the strip to read `expected`, then asserts it: tabs open asynchronously. */
+  /** Waits for the strip to read `expected`, then asserts it: tabs open asynchronously. */
   const expectTabs = async (page, expected, selected) => {
-    const matches = async () =>
-      JSON.stringify(await tabTitles(page)) === JSON.stringify(expected) &&
-      (selected === undefined || (await selectedTab(page).catch(() => null)) === selected);
-    for (let i = 0; i < 100 && !(await matches()); i++) await page.waitForTimeout(100);
+    await page
+      .waitForFunction(
+        ([titles, active]) => {
+          const tabs = [...document.querySelectorAll('[data-testid="tab-strip"] [role="tab"]')];
+          const chosen = tabs.find((tab) => tab.getAttribute('aria-selected') === 'true');
+          return (
+            JSON.stringify(tabs.map((tab) => tab.textContent)) === JSON.stringify(titles) &&
+            (active === null || chosen?.textContent === active)
+          );
+        },
+        [expected, selected ?? null],
+        { timeout: 10_000 },
+      )
+      .catch(() => {});
     assert.deepEqual(await tabTitles(page), expected);
     if (selected !== undefined) assert.equal(await selectedTab(page), selected);
   };
@@ -60,7 +72,16 @@ describe('navigation shell in a browser', () => {
   });
 
   it('opens pages from the rail and the finder, and closes tabs', async () => {
-    const { page, errors } = await openSignedIn();
+    // The English labels the finder also searches are held back until Enter has been pressed: the
+    // finder must wait for them rather than find nothing.
+    let releaseLabels;
+    const labelsHeld = new Promise((resolve) => (releaseLabels = resolve));
+    const { page, errors } = await openSignedIn({
+      beforeSignIn: (p) => p.route('**/locales/en-US/nav.json', async (route) => {
+        await labelsHeld;
+        await route.continue();
+      }),
+    });
     await expectTabs(page, ['工作台']);
 
     await page.locator('[data-group="products"]').hover();
@@ -73,6 +94,7 @@ describe('navigation shell in a browser', () => {
     await page.keyboard.press('Control+k');
     await page.getByRole('combobox', { name: '搜索页面' }).fill('Stock Counts');
     await page.keyboard.press('Enter');
+    releaseLabels();
     await expectTabs(page, ['工作台', '供应商', '盘点']);
     await page.getByTestId('rail-search').click();
     await page.getByRole('combobox', { name: '搜索页面' }).fill('/suppliers');
@@ -83,6 +105,58 @@ describe('navigation shell in a browser', () => {
     await expectTabs(page, ['工作台', '盘点'], '盘点');
     await page.getByTestId('rail-logo').click();
     await expectTabs(page, ['工作台', '盘点'], '工作台');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  it('keeps the active tab in view with twelve tabs, and moves and closes tabs from the keyboard', async () => {
+    const { page, errors } = await openSignedIn();
+    await page.setViewportSize({ width: 900, height: 700 });
+    const routes = [
+      '/material/packages',
+      '/material/labels',
+      '/material/brands',
+      '/material/categories',
+      '/material/consumables',
+      '/material/sku-pairing',
+      '/material/assembly-templates',
+      '/material/assembly-exec',
+      '/material/stock-cycle',
+      '/material/customs',
+      '/material/deep-subs',
+    ];
+    for (const route of routes) {
+      await page.getByTestId('rail-search').click();
+      await page.getByRole('combobox', { name: '搜索页面' }).fill(route);
+      await page.keyboard.press('Enter');
+      await page.getByRole('dialog').waitFor({ state: 'detached' });
+    }
+    await until(async () => (await tabTitles(page)).length === 12, 'twelve tabs');
+    const inView = (tab) =>
+      tab.evaluate((el) => {
+        const box = el.closest('[data-testid="tab-strip"]').getBoundingClientRect();
+        const own = el.getBoundingClientRect();
+        return own.left >= box.left && own.right <= box.right;
+      });
+    const tabs = strip(page).getByRole('tab');
+    const last = tabs.last();
+    assert.equal(await last.getAttribute('aria-selected'), 'true');
+    assert.equal(await inView(last), true, 'the newest tab is in view');
+    assert.equal(await inView(tabs.first()), false, 'the strip is scrolled');
+
+    await last.focus();
+    await page.keyboard.press('Home');
+    await expectTabs(page, await tabTitles(page), '工作台');
+    assert.equal(await inView(tabs.first()), true, 'the first tab is scrolled back into view');
+    await page.keyboard.press('ArrowRight');
+    const second = (await tabTitles(page))[1];
+    await expectTabs(page, await tabTitles(page), second);
+    await page.keyboard.press('Delete');
+    await until(async () => !(await tabTitles(page)).includes(second), 'the tab to close');
+    assert.equal(await tabTitles(page).then((t) => t.length), 11);
+    // The tab now in its place is active and keeps the focus.
+    const third = await selectedTab(page);
+    assert.equal(await page.evaluate(() => document.activeElement?.textContent), third);
     assert.deepEqual(errors, []);
     await page.close();
   });
@@ -104,7 +178,7 @@ describe('navigation shell in a browser', () => {
   it('shows a pushed notification as a banner and in the bell; "全部已读" zeroes the count', async () => {
     const { page, errors } = await openSignedIn();
     // The stream is open once the sandbox counts it.
-    for (let i = 0; i < 50 && (await server.admin.state()).openStreams < 1; i++) await page.waitForTimeout(100);
+    await until(async () => (await server.admin.state()).openStreams >= 1, 'the notification stream');
     await server.admin.pushNotification({ title: '库存预警：SKU A1', body: '可售低于安全库存', severity: 'warning' });
     const banner = page.getByTestId('notification-banner');
     await banner.waitFor({ timeout: 10_000 });
@@ -114,18 +188,14 @@ describe('navigation shell in a browser', () => {
 
     await page.getByTestId('bell').click();
     const dropdown = page.getByTestId('bell-dropdown');
-    // A warning is an alert: the drop-down splits messages and alerts. A click while the drop-down
-    // is still growing into place can land beside the tab, so it is repeated until the tab shows.
-    const alert = dropdown.getByText('库存预警：SKU A1');
-    for (let attempt = 1; ; attempt++) {
-      await dropdown.getByText('预警', { exact: true }).click();
-      try {
-        await alert.waitFor({ timeout: 3_000 });
-        break;
-      } catch (error) {
-        if (attempt === 3) throw error;
-      }
-    }
+    // A warning is an alert: the drop-down splits messages and alerts. It grows into place; a click
+    // before it has settled could land beside the tab.
+    await page.waitForFunction(() => {
+      const popover = document.querySelector('.ant-popover:has([data-testid="bell-dropdown"])');
+      return popover && !/-(enter|appear)/.test(popover.className);
+    });
+    await dropdown.getByText('预警', { exact: true }).click();
+    await dropdown.getByText('库存预警：SKU A1').waitFor();
     await dropdown.getByRole('button', { name: '全部已读' }).click();
     await page.waitForFunction(() => !document.querySelector('[data-testid="unread-count"] .ant-badge-count'));
     const count = await fetch(`${server.apiBase}/notifications/unread-count`, {

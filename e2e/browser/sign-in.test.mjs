@@ -3,6 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
+import { until } from '../lib/app.mjs';
 
 const DEMO = {
   company: 'demo',
@@ -213,8 +214,9 @@ describe('sign-in in a browser', () => {
       const first = await page.evaluate(
         () => JSON.parse(sessionStorage.getItem('velmor_tokens')).accessToken,
       );
-      await page.waitForTimeout(14_000);
-      assert.ok(refreshes.length >= 2, `refreshes seen: ${refreshes.length}`);
+      const stored = () => page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')).accessToken);
+      // Two refreshes answered, and the last one's token taken over.
+      await until(async () => refreshes.length >= 2 && (await stored()) !== first, 'two token refreshes', 30_000);
       assert.ok(refreshes.every((status) => status === 200));
       await page.getByTestId('signed-in').waitFor({ timeout: 1_000 });
       const now = await page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')));

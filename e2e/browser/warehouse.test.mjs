@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { openPageByRoute, recordNotices, signInAt, tabPanel, waitForNotice } from '../lib/app.mjs';
+import { dismissDialogs, openPageByRoute, recordNotices, signInAt, tabPanel, waitForNotice } from '../lib/app.mjs';
 
 describe('warehouse pages in a browser', () => {
   let server;
@@ -23,12 +23,7 @@ describe('warehouse pages in a browser', () => {
   });
 
   // One failed step must not leave a dialog over the page for the tests after it.
-  afterEach(async () => {
-    for (let i = 0; i < 3 && (await page.locator('.ant-modal-wrap:visible').count()) > 0; i++) {
-      await page.keyboard.press('Escape');
-      await page.waitForTimeout(300);
-    }
-  });
+  afterEach(() => dismissDialogs(page));
 
   after(async () => {
     await browser?.close();

@@ -21,6 +21,28 @@ export async function openPageByRoute(page, route, title) {
   await tabPanel(page).getByRole('heading', { name: title }).waitFor({ timeout: 15_000 });
 }
 
+/**
+ * Closes whatever dialog a failed step left open, so it does not lie over the page for the next
+ * test: Escape, then waits until the dialog has gone (a few times, for dialogs opened from dialogs).
+ */
+export async function dismissDialogs(page) {
+  const open = page.locator('.ant-modal-wrap:visible');
+  for (let i = 0; i < 3 && (await open.count()) > 0; i++) {
+    const count = await open.count();
+    await page.keyboard.press('Escape');
+    await until(async () => (await open.count()) < count, 'the dialog to close', 5_000).catch(() => {});
+  }
+}
+
+/** Polls `condition` (which may be async) every 50 ms until it holds; fails after `timeout` ms. */
+export async function until(condition, what, timeout = 15_000) {
+  const deadline = Date.now() + timeout;
+  while (!(await condition())) {
+    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 /** Fills the sign-in form of the current page as a user would and waits for the shell. */
 export async function signInWithForm(page, account = DEMO) {
   await page.locator('#login-company').fill(account.company);
