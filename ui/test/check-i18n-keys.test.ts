@@ -33,6 +33,7 @@ afterAll(() => dirs.forEach((d) => rmSync(d, { recursive: true, force: true })))
 
 describe('check-i18n-keys', { timeout: 30_000 }, () => {
   const both = { login: { company: 'x' } };
+  const english = { login: { company: 'x', signIn: 'Sign in', or: 'or' } };
 
   it('accepts keys with entries in both catalogues or a default at the call', () => {
     const run = fixture(
@@ -49,7 +50,7 @@ describe('check-i18n-keys', { timeout: 30_000 }, () => {
         'shell/ok.test.tsx': `t('never.checked');`,
       },
       {
-        'en-US/auth': both,
+        'en-US/auth': english,
         'zh-CN/auth': both,
         'en-US/nav': { groups: { products: 'P' } },
         'zh-CN/nav': { groups: { products: '产品' } },
@@ -82,6 +83,39 @@ describe('check-i18n-keys', { timeout: 30_000 }, () => {
       'vezade-material:plain  no default and missing in en-US, zh-CN',
     ]);
     expect(run.errors[0]).toMatch(/products\/page\.tsx:3 /);
+  });
+
+  it('lists Chinese defaults without an English entry and Chinese written into the markup', () => {
+    const run = fixture(
+      {
+        'shell/nav/Bell.tsx': `
+          export function Bell() {
+            const text = useNavText();
+            const { t } = useTranslation('nav');
+            return (
+              <button aria-label={text('bell.name', '通知')} title="提示" data-note={'备注'}>
+                {text('bell.clear', '清空')}
+                {t('bell.all', { defaultValue: '全部' })}
+                {t('bell.english', 'Mark all read')}
+                {text(\`dynamic.\${key}\`, DEFAULTS[key])}
+                未读
+                {'条'}
+              </button>
+            );
+          }
+        `,
+      },
+      { 'en-US/nav': { bell: { clear: 'Clear' } }, 'zh-CN/nav': { bell: { clear: '清空' } } },
+    );
+    expect(run.status).toBe(1);
+    expect(run.errors.map((l) => l.replace(/^.*?:\d+\s+/, ''))).toEqual([
+      'nav:bell.name  Chinese default and missing in en-US',
+      'Chinese text in the attribute title: 提示',
+      'Chinese text in the attribute data-note: 备注',
+      'nav:bell.all  Chinese default and missing in en-US',
+      'Chinese text in the markup: 未读',
+      'Chinese text in the markup: 条',
+    ]);
   });
 
   it('reports a catalogue that is not a JSON object of texts', () => {
