@@ -3,7 +3,7 @@
 // business link delivered before sign-in.
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
-import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
+import { collectPageErrors, launchSharedBrowser } from '../lib/browser.mjs';
 import { installBridge, signInWithForm, until } from '../lib/app.mjs';
 
 async function startServer() {
@@ -13,14 +13,10 @@ async function startServer() {
 
 describe('navigation shell in a browser', () => {
   let server;
-  const browsers = [];
+  let browser;
 
   /** Every test gets a fresh profile, so no stored session or theme leaks between them. */
-  const freshPage = async () => {
-    const browser = await launchBrowser();
-    browsers.push(browser);
-    return browser.newPage();
-  };
+  const freshPage = async () => (await browser.newContext()).newPage();
 
   const signIn = signInWithForm;
 
@@ -60,6 +56,7 @@ describe('navigation shell in a browser', () => {
 
   before(async () => {
     server = await startServer();
+    browser = await launchSharedBrowser();
   });
 
   beforeEach(async () => {
@@ -67,7 +64,7 @@ describe('navigation shell in a browser', () => {
   });
 
   after(async () => {
-    for (const browser of browsers) await browser.close();
+    await browser?.close();
     await server?.stop();
   });
 
@@ -106,7 +103,7 @@ describe('navigation shell in a browser', () => {
     await page.getByTestId('rail-logo').click();
     await expectTabs(page, ['工作台', '盘点'], '工作台');
     assert.deepEqual(errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   it('keeps the active tab in view with twelve tabs, and moves and closes tabs from the keyboard', async () => {
@@ -158,7 +155,7 @@ describe('navigation shell in a browser', () => {
     const third = await selectedTab(page);
     assert.equal(await page.evaluate(() => document.activeElement?.textContent), third);
     assert.deepEqual(errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   it('keeps the theme choice across reloads', async () => {
@@ -172,7 +169,7 @@ describe('navigation shell in a browser', () => {
     await page.getByTestId('theme-switch').getByText('浅色').click();
     assert.equal(await page.evaluate(() => document.documentElement.className), 'light');
     assert.deepEqual(errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   it('shows a pushed notification as a banner and in the bell; "全部已读" zeroes the count', async () => {
@@ -203,14 +200,14 @@ describe('navigation shell in a browser', () => {
     }).then((r) => r.json());
     assert.deepEqual(count, { count: 0 });
     assert.deepEqual(errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   it('shows the update pill for a newer forced release and no pill when up to date', async () => {
     const { page: current, errors } = await openSignedIn();
     await current.getByTestId('user-menu').waitFor();
     assert.equal(await current.getByTestId('update-pill').count(), 0);
-    await current.close();
+    await current.context().close();
 
     await server.admin.setReleaseTrain({
       components: [
@@ -224,7 +221,7 @@ describe('navigation shell in a browser', () => {
     assert.equal((await pill.textContent()).trim(), '升级必需 0.2.0');
     assert.equal(await pill.getAttribute('data-tier'), 'forced');
     assert.deepEqual(errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   it('opens a business link received before sign-in right after signing in', async () => {
@@ -257,6 +254,6 @@ describe('navigation shell in a browser', () => {
       errors.filter((e) => !e.includes('/vezade/inventory/amazon-snapshots')),
       [],
     );
-    await page.close();
+    await page.context().close();
   });
 });
