@@ -53,8 +53,6 @@ const PENDING = [
   // The sign-in screens' English texts.
   'shell/sign-in/',
   'shell/start/',
-  // The business page (opened by links from the operations dashboard) still shows its fixed texts.
-  'shell/nav/business/',
 ];
 // Files whose Chinese is meant: the loading screen shows before any catalogue has loaded.
 const FIXED = ['shell/i18n/LoadingScreen.tsx'];

@@ -4,15 +4,21 @@ import { apiRequest, withQuery } from '../../api';
 import { MISSING } from '../../blocks';
 import type { BusinessTarget } from './link';
 import { filterSnapshot, isWebImage, type SnapshotAnswer, type SnapshotItem } from './snapshot';
-import { BUSINESS_TEXTS as T } from './texts';
+import { useBusinessTexts } from './texts';
 
 const quantity = (value: unknown) =>
   typeof value === 'number' && Number.isFinite(value) ? value.toLocaleString() : MISSING;
 
+/** A failed snapshot load, by its status; the page words it in the interface's language. */
+export class SnapshotFailure extends Error {
+  constructor(readonly status: number) {
+    super(`snapshot load failed: ${status}`);
+  }
+}
+
 export async function loadSnapshot(shopId: string | undefined): Promise<SnapshotAnswer> {
   const response = await apiRequest(withQuery('/vezade/inventory/amazon-snapshots', { shopId }));
-  if (response.status === 403) throw new Error(T.forbidden);
-  if (!response.ok) throw new Error(T.failed(response.status));
+  if (!response.ok) throw new SnapshotFailure(response.status);
   return ((await response.json()) ?? {}) as SnapshotAnswer;
 }
 
@@ -33,11 +39,17 @@ export function AmazonSnapshot({
   query: ReturnType<typeof useSnapshot>;
 }) {
   const { token } = theme.useToken();
+  const T = useBusinessTexts();
   if (query.isPending) return <p>{T.loading}</p>;
   if (query.isError) {
+    const { error } = query;
     return (
       <p role="alert" style={{ color: token.colorError }}>
-        {query.error.message}
+        {error instanceof SnapshotFailure
+          ? error.status === 403
+            ? T.forbidden
+            : T.failed(error.status)
+          : error.message}
       </p>
     );
   }
@@ -51,8 +63,12 @@ export function AmazonSnapshot({
       <h3 style={{ margin: 0 }}>{T.snapshotTab}</h3>
       <p style={{ margin: 0, color: token.colorTextSecondary }}>{T.explanation}</p>
       <p style={{ margin: 0 }} data-testid="snapshot-summary">
-        {answer.message ?? ''} · 最新来源时间：{answer.updatedAt || T.unknown} · 当前显示 {kept.length} /
-        已返回 {items.length} 条
+        {T.summary({
+          message: answer.message ?? '',
+          updatedAt: answer.updatedAt || T.unknown,
+          shown: kept.length,
+          returned: items.length,
+        })}
       </p>
       {answer.truncated && (
         <p style={{ margin: 0, color: token.colorWarning }}>
@@ -65,10 +81,7 @@ export function AmazonSnapshot({
       {unavailable ? (
         <p>{T.unavailable}</p>
       ) : kept.length === 0 ? (
-        <p>
-          {T.noMatch}
-          {answer.truncated ? T.notComplete : ''}。
-        </p>
+        <p>{answer.truncated ? T.noMatchIncomplete : T.noMatch}</p>
       ) : (
         <Table<SnapshotItem>
           size="small"

@@ -3,7 +3,7 @@ import { lazy, Suspense, useState } from 'react';
 import { useLocation } from 'react-router';
 import { AmazonSnapshot, useSnapshot } from './AmazonSnapshot';
 import { BUSINESS_PARAMS, targetFromQuery, type BusinessTarget } from './link';
-import { BUSINESS_TEXTS as T, PARAM_LABELS } from './texts';
+import { useBusinessTexts } from './texts';
 
 // The warehouse's current-inventory view, loaded with the tab that shows it.
 const CurrentInventoryView = lazy(() =>
@@ -16,6 +16,7 @@ function InventorySource({ params }: { params: BusinessTarget['params'] }) {
   const [tab, setTab] = useState<'snapshot' | 'warehouse'>('snapshot');
   const query = useSnapshot(params.shopId);
   const { token } = theme.useToken();
+  const T = useBusinessTexts();
   return (
     <div style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
       <div style={{ display: 'flex', gap: 12, alignItems: 'center' }}>
@@ -50,6 +51,7 @@ export default function BusinessPage() {
   const location = useLocation();
   const target = targetFromQuery(new URLSearchParams(location.search));
   const { token } = theme.useToken();
+  const T = useBusinessTexts();
   const present = BUSINESS_PARAMS.filter((key) => target.params[key] !== undefined);
   return (
     <div
@@ -69,7 +71,7 @@ export default function BusinessPage() {
         >
           {present.map((key) => (
             <div key={key} style={{ display: 'contents' }}>
-              <dt style={{ color: token.colorTextSecondary }}>{PARAM_LABELS[key]}</dt>
+              <dt style={{ color: token.colorTextSecondary }}>{T.param(key)}</dt>
               <dd style={{ margin: 0, overflowWrap: 'anywhere' }}>{target.params[key]}</dd>
             </div>
           ))}
