@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { signInAt } from '../lib/app.mjs';
+import { signInAt, until } from '../lib/app.mjs';
 
 const count = (n) => new Intl.NumberFormat('zh-CN').format(n);
 const yuan = (n) => `¥${new Intl.NumberFormat('zh-CN', { maximumFractionDigits: 0 }).format(n)}`;
@@ -26,15 +26,19 @@ describe('dashboard in a browser', () => {
     await server?.stop();
   });
 
-  /** Signs in on a fresh profile; answers the page and the first overview the dashboard received. */
+  /** Signs in on a fresh profile; answers the page and a wait for the first overview the dashboard received. */
   const openDashboard = async () => {
     const browser = await launchBrowser();
     browsers.push(browser);
     const page = await browser.newPage();
     const errors = collectPageErrors(page);
-    const firstOverview = page.waitForResponse((r) => r.url().endsWith('/vezade/overview'), { timeout: 30_000 });
+    // Recorded from the start rather than awaited with a time limit: a test that does not look at it
+    // must not fail when signing in takes long on a busy machine.
+    const overviews = [];
+    page.on('response', (r) => r.url().endsWith('/vezade/overview') && overviews.push(r));
     await signInAt(page, server.baseUrl);
-    return { page, errors, overview: firstOverview };
+    const overview = () => until(() => overviews.length > 0, 'the first overview').then(() => overviews[0]);
+    return { page, errors, overview };
   };
 
   const tileValue = (page, key) => page.getByTestId(`kpi-tile-${key}`).getByTestId('kpi-value').innerText();
@@ -42,7 +46,7 @@ describe('dashboard in a browser', () => {
 
   it("shows the sandbox's figures, and a tile opens its page as a tab", async () => {
     const { page, errors, overview } = await openDashboard();
-    const answer = await (await overview).json();
+    const answer = await (await overview()).json();
     await page.getByTestId('kpi-tile-purchase.pendingApproval').waitFor({ timeout: 20_000 });
 
     assert.equal(await tileValue(page, 'purchase.pendingApproval'), count(answer.kpi.purchase.pendingApproval));
