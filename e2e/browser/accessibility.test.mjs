@@ -1,7 +1,7 @@
 // The main pages in both themes and both languages, in Chromium against the sandbox: axe-core finds
 // no serious or critical violation, and an English page shows no Chinese in its own texts (headers,
-// buttons, labels, placeholders; the service's data is not looked at). One browser for the file, a
-// fresh profile per language and theme.
+// buttons, labels, placeholders; the service's data is not looked at). One browser for the file and
+// a fresh profile per language; the pages are opened once and checked in one theme, then the other.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchSharedBrowser } from '../lib/browser.mjs';
@@ -19,12 +19,9 @@ const PAGES = [
   '/inventory/current',
 ];
 
-const SETTINGS = [
-  { language: 'zh-CN', theme: 'light' },
-  { language: 'zh-CN', theme: 'dark' },
-  { language: 'en-US', theme: 'light' },
-  { language: 'en-US', theme: 'dark' },
-];
+const LANGUAGES = ['zh-CN', 'en-US'];
+// Each page is checked in both; the last one is the theme the shell starts in.
+const THEMES = ['light', 'dark'];
 
 /**
  * Known findings whose fix is under way elsewhere, by "route rule" (an axe rule) or "route chinese"
@@ -79,51 +76,66 @@ describe('main pages: accessible in both themes, English throughout in en-US', (
     await page.getByRole('dialog').waitFor({ state: 'detached' });
   };
 
-  for (const { language, theme } of SETTINGS) {
-    it(`${language}, ${theme} theme`, async (t) => {
+  const htmlTheme = (page) => page.evaluate(() => document.documentElement.className);
+
+  for (const language of LANGUAGES) {
+    it(`${language}, both themes`, async (t) => {
       const context = await browser.newContext({ locale: language });
-      await context.addInitScript(
-        ([lng, pref]) => {
-          localStorage.setItem('velmor_vezade_lang', lng);
-          localStorage.setItem('velmor_theme_pref', pref);
-        },
-        [language, theme],
-      );
+      await context.addInitScript((lng) => localStorage.setItem('velmor_vezade_lang', lng), language);
       const page = await context.newPage();
       const errors = collectPageErrors(page);
-      const findings = [];
+      const findings = new Map();
       const check = async (where) => {
-        for (const v of await seriousViolations(page)) findings.push({ key: `${where} ${v.id}`, detail: describeViolations([v]) });
+        const theme = await htmlTheme(page);
+        const found = (await seriousViolations(page)).map((v) => [`${where} ${v.id}`, describeViolations([v])]);
         if (language === 'en-US') {
           const chinese = await chineseChromeTexts(page);
-          if (chinese.length > 0) findings.push({ key: `${where} chinese`, detail: chinese.join('\n') });
+          if (chinese.length > 0) found.push([`${where} chinese`, chinese.join('\n')]);
         }
+        for (const [key, detail] of found) findings.set(`${key} (${theme})`, { key, detail });
       };
 
+      // The sign-in page in each theme.
       await page.goto(`${server.baseUrl}/login`);
-      await page.locator('#login-company').waitFor();
-      assert.equal(await page.evaluate(() => document.documentElement.className), theme);
-      await check('/login');
+      for (const theme of THEMES) {
+        await page.evaluate((pref) => localStorage.setItem('velmor_theme_pref', pref), theme);
+        await page.reload();
+        await page.locator('#login-company').waitFor();
+        assert.equal(await htmlTheme(page), theme);
+        await check('/login');
+      }
 
+      // The shell's pages in the last theme, then in the other one through the theme switch.
       await page.locator('#login-company').fill(DEMO.company);
       await page.keyboard.press('Enter');
       await page.locator('#login-username').fill(DEMO.username);
       await page.locator('#login-password').fill(DEMO.password);
       await page.locator('button[type="submit"]').click();
       await page.getByRole('tablist').waitFor({ timeout: 20_000 });
-
       for (const route of PAGES) {
         if (route !== '/dashboard') await openByFinder(page, route);
         await settled(page, route);
         await check(route);
       }
+      await page.getByTestId('theme-switch').locator('.ant-segmented-item').nth(THEMES.indexOf('light')).click();
+      await page.waitForFunction(() => document.documentElement.className === 'light');
+      const tabs = page.getByTestId('tab-strip').getByRole('tab');
+      for (const [index, route] of PAGES.entries()) {
+        await tabs.nth(index).click();
+        await settled(page, route);
+        await check(route);
+      }
       await context.close();
 
-      for (const f of findings.filter((f) => WAITING.has(f.key))) {
-        t.diagnostic(`waiting for the ${WAITING.get(f.key)}: ${f.key}\n${f.detail}`);
+      for (const [name, f] of findings) {
+        if (WAITING.has(f.key)) t.diagnostic(`waiting for the ${WAITING.get(f.key)}: ${name}\n${f.detail}`);
       }
-      const failing = findings.filter((f) => !WAITING.has(f.key));
-      assert.deepEqual(failing.map((f) => f.key), [], failing.map((f) => `${f.key}\n${f.detail}`).join('\n\n'));
+      const failing = [...findings].filter(([, f]) => !WAITING.has(f.key));
+      assert.deepEqual(
+        failing.map(([name]) => name),
+        [],
+        failing.map(([name, f]) => `${name}\n${f.detail}`).join('\n\n'),
+      );
       assert.deepEqual(errors, []);
     });
   }
