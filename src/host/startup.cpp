@@ -256,9 +256,12 @@ int run_host(int argc, char** argv) {
   EventHub events;
   CommandRegistry registry;
   std::unique_ptr<MainWindow> main_window;
-  HostIntakeSink intake_sink(state, events, [&main_window](std::string_view token) {
-    if (main_window) main_window->raise(token);
-  });
+  HostIntakeSink intake_sink(
+      state, events,
+      [&main_window](std::string_view token) {
+        if (main_window) main_window->raise(token);
+      },
+      log_line);
   deeplink::DeepLinkIntake intake(intake_sink);
   // The automation driver puts its own flag before the arguments it was asked to pass; intake
   // sees the command line as a user would have typed it.

@@ -28,6 +28,7 @@ class PrintingSink : public deeplink::IntakeSink {
     if (event == deeplink::kNewUrlEvent) listener->on_new_url_event(payload);
   }
   void raise_main_window(std::string_view token) override { print("raise " + std::string(token)); }
+  void log(std::string message) override { print("log " + message); }
 
  private:
   static void print(const std::string& line) {
