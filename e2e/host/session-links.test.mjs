@@ -131,12 +131,19 @@ describe(
       host = undefined;
     });
 
-    it("hands a second start's ticket to the running instance and ends with status 0", async () => {
+    it("hands a second start's ticket to the running instance, leaving out an oversize link", async () => {
       host = await startHost(sandbox.baseUrl);
       await host.record("launcher-handoff");
       const ticket = "0123456789abcdef0123456789ABCDEF01234567";
-      const second = await run(binary, [`--handoff=${ticket}`], host.env);
+      // Copies started by the automation driver hand over among themselves only.
+      const oversize = `velmor-supply://business?view=${"x".repeat(70_000)}`;
+      const second = await run(
+        binary,
+        ["--automation", oversize, `--handoff=${ticket}`],
+        host.env,
+      );
       assert.equal(second.code, 0, second.stderr);
+      assert.match(second.stderr, /left out argument 1 \(70030 bytes\)/);
       const heard = await eventually(
         async () => {
           const tickets = await host.heard("launcher-handoff");

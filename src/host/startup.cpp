@@ -47,6 +47,8 @@ constexpr const char* kProbeHandler = "velmorStartupProbe";
 // The loading screen's colour, shown by the window and the web view until the page draws: the
 // window is dark from its first frame instead of grey, then white, while the web process starts.
 constexpr std::string_view kStartBackground = "#0a1f12";
+// The single-instance claim of copies started by the automation driver.
+constexpr const char* kAutomationInstanceId = "velmor-vezade-automation";
 
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "velmor-vezade: %s\n", message.c_str());
@@ -269,15 +271,34 @@ int run_host(int argc, char** argv) {
   if (automation) std::erase(arguments, std::string("--automation"));
 
   // 3. Single instance: a second start hands its arguments over and ends without a window. The
-  // handler runs on the listener thread; intake only ever runs on the main thread.
+  // handler runs on the listener thread; intake only ever runs on the main thread. Copies started
+  // by the automation driver are single among themselves only: a user's start never hands over to
+  // a test copy, and a test never hands over to the user's window.
+  instance::InstanceOptions instance_options;
+  if (automation) instance_options.app_id = kAutomationInstanceId;
+  instance::Activation self = instance::current_process_activation(argc, argv);
+  self.arguments = arguments;
   instance::ClaimResult claim = instance::claim_single_instance(
-      {}, instance::current_process_activation(argc, argv), [&intake](instance::Activation start) {
+      instance_options, self, [&intake](instance::Activation start) {
         platform::post_to_main(
             [&intake, start = std::move(start)] { intake.on_second_start(start); });
       });
-  if (claim.role == instance::ClaimResult::Role::Forwarded) return 0;
-  if (claim.role == instance::ClaimResult::Role::Failed) {
-    log_line("single instance unavailable, starting anyway: " + claim.error);
+  for (const std::string& line : claim.left_out) log_line(line);
+  switch (claim.role) {
+    case instance::ClaimResult::Role::Primary:
+      break;
+    case instance::ClaimResult::Role::Forwarded:
+      return 0;
+    case instance::ClaimResult::Role::NotTaken:
+      // Never a second window: two hosts would share one web storage and both write the session.
+      log_line(std::string(kIdentity.product_name) +
+               " is already running but did not take this start within " +
+               std::to_string(instance_options.handoff_timeout.count() / 1000) + " s (" +
+               claim.error + "); nothing was opened. Try again once it responds.");
+      return 1;
+    case instance::ClaimResult::Role::Failed:
+      log_line("single instance unavailable, starting anyway: " + claim.error);
+      break;
   }
 
   // The first page's files are decompressed while the toolkit and the web view start, so the
