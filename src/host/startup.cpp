@@ -126,12 +126,15 @@ class LoopExecutor : public Executor {
 class MainWindow {
  public:
   // `on_app_link` receives navigations to the registered link scheme, which are not followed.
+  // `bridge_key` is the key `bridge` expects on every message; only the window's page gets it.
   MainWindow(const AppContext& context, const HostState& state, platform::WebEngine& engine,
-             Bridge& bridge, EventHub& events, std::function<void(const std::string&)> on_app_link)
+             Bridge& bridge, std::string bridge_key, EventHub& events,
+             std::function<void(const std::string&)> on_app_link)
       : context_(context),
         state_(state),
         engine_(engine),
         bridge_(bridge),
+        bridge_key_(std::move(bridge_key)),
         events_(events),
         on_app_link_(std::move(on_app_link)) {}
 
@@ -141,14 +144,17 @@ class MainWindow {
     if (view_) return nullptr;  // one main window only
     platform::WebViewOptions options;
     options.for_automation = for_automation;
-    // Read when the page is about to load, so its start script sees what the host holds now.
-    const std::string start_state = page_start_state(session::read_session_credential(),
-                                                     !state_.pending_sso_results.empty() ||
-                                                         !state_.pending_handoff_tickets.empty())
-                                        .dump();
-    options.user_script =
-        host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
-                         kIdentity.product_name, kAppOrigin, context_.service_origin, start_state});
+    // Made for every page load (a reload after sign-out, say), so the page's start script sees
+    // what the host holds then.
+    options.user_script = [this] {
+      const std::string start_state = page_start_state(session::read_session_credential(),
+                                                       !state_.pending_sso_results.empty() ||
+                                                           !state_.pending_handoff_tickets.empty())
+                                          .dump();
+      return host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
+                              kIdentity.product_name, kAppOrigin, context_.service_origin,
+                              start_state, bridge_key_});
+    };
     options.user_script_pattern = std::string(kAppOrigin) + "/*";
     options.allow_navigation = [this](const std::string& uri) {
       // A sign-in provider returning into the window: the link goes to intake like one that
@@ -219,6 +225,7 @@ class MainWindow {
   const HostState& state_;
   platform::WebEngine& engine_;
   Bridge& bridge_;
+  std::string bridge_key_;
   EventHub& events_;
   std::function<void(const std::string&)> on_app_link_;
   std::unique_ptr<platform::WebView> view_;
@@ -320,7 +327,8 @@ int run_host(int argc, char** argv) {
 
   // 5. Setup.
   LoopExecutor executor;
-  Bridge bridge(registry, events, executor, std::string(kAppOrigin));
+  const std::string bridge_key = new_bridge_key();
+  Bridge bridge(registry, events, executor, std::string(kAppOrigin), bridge_key);
   platform::WebEngineOptions engine_options;
   engine_options.ephemeral = automation;
   engine_options.data_dir = platform::user_data_dir();
@@ -337,7 +345,7 @@ int run_host(int argc, char** argv) {
       });
 
   main_window =
-      std::make_unique<MainWindow>(*context, state, engine, bridge, events,
+      std::make_unique<MainWindow>(*context, state, engine, bridge, bridge_key, events,
                                    [&intake](const std::string& url) { intake.open_link(url); });
 
   // Links and tickets the process was started with are queued before the page loads; the page
