@@ -61,6 +61,17 @@ function startPlainHost(args, env) {
   };
 }
 
+/** Waits until the host holds the instance claim of `socketPath`; fails at once if it ends. */
+function untilListening(host, socketPath, what) {
+  return eventually(
+    () => {
+      assert.ok(!host.exited(), `${what} ended:\n${host.stderr()}`);
+      return listensOn(host.pid, socketPath);
+    },
+    { what: `${what} to hold the instance claim` },
+  );
+}
+
 describe(
   "the desktop host's single instance",
   { skip: !process.env.DISPLAY && "needs a display" },
@@ -89,15 +100,10 @@ describe(
         running.signal("SIGTERM");
         await running.exit;
       });
-      await eventually(
-        () => {
-          assert.ok(
-            !running.exited(),
-            `the first start ended:\n${running.stderr()}`,
-          );
-          return listensOn(running.pid, join(scratch, "velmor-vezade.sock"));
-        },
-        { what: "the first start to hold the instance claim" },
+      await untilListening(
+        running,
+        join(scratch, "velmor-vezade.sock"),
+        "the first start",
       );
 
       running.signal("SIGSTOP");
@@ -119,18 +125,11 @@ describe(
         user.signal("SIGTERM");
         await user.exit;
       });
-      await eventually(
-        () => {
-          assert.ok(
-            !user.exited(),
-            `the user's start ended:\n${user.stderr()}`,
-          );
-          return listensOn(
-            user.pid,
-            join(automated.env.XDG_RUNTIME_DIR, "velmor-vezade.sock"),
-          );
-        },
-        { what: "the user's start to become an instance of its own" },
+      // An instance of its own, beside the automation copy.
+      await untilListening(
+        user,
+        join(automated.env.XDG_RUNTIME_DIR, "velmor-vezade.sock"),
+        "the user's start",
       );
       assert.deepEqual(await automated.heard("launcher-handoff"), []);
     });

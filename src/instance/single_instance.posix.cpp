@@ -395,7 +395,8 @@ ClaimResult claim_single_instance(const InstanceOptions& options, const Activati
         !message
             ? ForwardResult::Refused
             : forward(address, *message,
-                      std::clamp(left, std::chrono::milliseconds(1), options.peer_timeout), error);
+                      std::max(std::chrono::milliseconds(1), std::min(left, options.peer_timeout)),
+                      error);
     if (forwarded == ForwardResult::Delivered) {
       ClaimResult result;
       result.role = ClaimResult::Role::Forwarded;
