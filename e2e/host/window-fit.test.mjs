@@ -149,7 +149,8 @@ describe(
               JSON.stringify(expected)
             );
           },
-          { what: "the framed window to fit" },
+          // The page and its web process start first under a loaded machine.
+          { timeoutMs: 20_000, what: "the framed window to fit" },
         );
       } catch (error) {
         throw new Error(`${error.message}; last seen ${JSON.stringify(last)}`, {
