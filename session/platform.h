@@ -2,6 +2,7 @@
 // platform supplies its own file (platform.posix.cpp here).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -18,10 +19,13 @@ std::optional<std::filesystem::path> profile_dir();
 // Creates the directory and any missing parents, private to the user.
 IoError create_private_dirs(const std::filesystem::path& dir);
 
-// Creates or truncates the file (private to the user) and writes the bytes.
+// Creates or truncates the file (private to the user) and writes the bytes. Refuses, without
+// waiting, anything at that path but a regular file: a link is not followed, and a FIFO or a
+// device is never opened for good.
 IoError write_private_file(const std::filesystem::path& file, const std::string& bytes);
 
-// Appends the bytes in one write, creating the file (private to the user) if needed.
+// Appends the bytes in one write, creating the file (private to the user) if needed. Refuses
+// what write_private_file refuses.
 IoError append_private_file(const std::filesystem::path& file, const std::string& bytes);
 
 // Atomically replaces `to` with `from`.
@@ -32,8 +36,10 @@ IoError remove_file(const std::filesystem::path& file);
 
 bool file_exists(const std::filesystem::path& file);
 
-// The whole file, or nothing when it can't be read.
-std::optional<std::string> read_file(const std::filesystem::path& file);
+// The whole file, or nothing when it can't be read, is not a regular file (a link, FIFO, device
+// or directory) or holds more than `max_bytes`. Returns at once whatever the path names: opening
+// a FIFO or a device never waits for a peer.
+std::optional<std::string> read_file(const std::filesystem::path& file, std::size_t max_bytes);
 
 // An exclusive lock over a whole file, owned by this handle (not by the process), so two
 // threads holding separate handles exclude each other. Closing the handle releases it.
@@ -57,6 +63,9 @@ class FileLock {
 };
 
 std::uint32_t process_id();
+
+// False only when no process with that id exists (one of another user still counts).
+bool process_running(std::uint32_t pid);
 
 // File name of this process's executable as raw bytes, or nothing when unknown.
 std::optional<std::string> executable_name();

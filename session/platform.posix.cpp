@@ -1,11 +1,14 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -31,14 +34,50 @@ IoError write_all(int fd, const std::string& bytes) {
   return std::nullopt;
 }
 
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // Closes now, reporting a failure (a write the file system could not complete shows here).
+  IoError close() {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return last_error_text();
+    return std::nullopt;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens without following a link and without waiting: a FIFO opened with O_NONBLOCK needs no
+// peer, so something planted at a store path can never stall the caller.
+int open_no_wait(const std::filesystem::path& file, int flags) {
+  return ::open(file.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+}
+
+bool is_regular(int fd, struct stat& info) {
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+constexpr char kNotRegular[] = "not a regular file";
+
 IoError write_with_flags(const std::filesystem::path& file, const std::string& bytes, int flags) {
-  const int fd = ::open(file.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return last_error_text();
+  Descriptor fd(open_no_wait(file, flags | O_WRONLY | O_CREAT));
+  if (fd.get() < 0) return last_error_text();
+  struct stat info {};
+  if (!is_regular(fd.get(), info)) return kNotRegular;
   // The file may predate us with looser permissions; it holds bearer tokens.
-  (void)::fchmod(fd, 0600);
-  IoError error = write_all(fd, bytes);
-  if (::close(fd) != 0 && !error) error = last_error_text();
-  return error;
+  (void)::fchmod(fd.get(), 0600);
+  IoError error = write_all(fd.get(), bytes);
+  IoError closed = fd.close();
+  return error ? error : closed;
 }
 
 }  // namespace
@@ -93,22 +132,27 @@ bool file_exists(const std::filesystem::path& file) {
   return ::lstat(file.c_str(), &info) == 0;
 }
 
-std::optional<std::string> read_file(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<std::string> read_file(const std::filesystem::path& file, std::size_t max_bytes) {
+  Descriptor fd(open_no_wait(file, O_RDONLY));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat info {};
+  if (!is_regular(fd.get(), info) || static_cast<std::uintmax_t>(info.st_size) > max_bytes) {
+    return std::nullopt;
+  }
   std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[4096];
   for (;;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
     bytes.append(chunk, static_cast<std::size_t>(n));
+    // Grown since the size was checked: still over the cap.
+    if (bytes.size() > max_bytes) return std::nullopt;
   }
-  ::close(fd);
   return bytes;
 }
 
@@ -145,6 +189,14 @@ std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& file)
 }
 
 std::uint32_t process_id() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool process_running(std::uint32_t pid) {
+  // Ids above the kernel's range (or 0, the caller's own group) name no single process.
+  if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
+    return false;
+  }
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
 
 std::optional<std::string> executable_name() {
   std::vector<char> buffer(4096);

@@ -1,6 +1,8 @@
 #include "store.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 
 #include "platform.h"
@@ -22,12 +24,28 @@ std::optional<platform::FileLock> take_lock(const std::filesystem::path& dir,
 }
 
 std::optional<Session> load_from(const std::filesystem::path& file) {
-  const std::optional<std::string> bytes = platform::read_file(file);
+  const std::optional<std::string> bytes = platform::read_file(file, kMaxSessionFileBytes);
   if (!bytes) return std::nullopt;
   return parse_session(*bytes);
 }
 
 std::string io_error(const std::string& system_text) { return kIoErrorPrefix + system_text; }
+
+// A writer killed between its temporary file and the rename leaves the file, full tokens and
+// all, behind. Called under the lock, when no writer of any product is between those steps; a
+// file whose writer still runs is left to it all the same.
+void remove_abandoned_temp_files(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::directory_iterator entries(dir, error);
+  if (error) return;
+  const std::uint32_t self = platform::process_id();
+  for (const auto& entry : entries) {
+    const auto writer = temp_file_writer(entry.path().filename().string());
+    if (writer && *writer != self && !platform::process_running(*writer)) {
+      (void)platform::remove_file(entry.path());
+    }
+  }
+}
 
 }  // namespace
 
@@ -46,6 +64,20 @@ StorePaths store_paths(const std::filesystem::path& dir) {
       .audit = dir / "velmor-session.audit.jsonl",
       .temp = dir / ("velmor-session.tmp." + std::to_string(platform::process_id())),
   };
+}
+
+std::optional<std::uint32_t> temp_file_writer(std::string_view file_name) {
+  constexpr std::string_view prefix = "velmor-session.tmp.";
+  if (!file_name.starts_with(prefix)) return std::nullopt;
+  const std::string_view digits = file_name.substr(prefix.size());
+  if (digits.empty() || digits.size() > 10) return std::nullopt;
+  std::uint64_t pid = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    pid = pid * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (pid > UINT32_MAX) return std::nullopt;
+  return static_cast<std::uint32_t>(pid);
 }
 
 std::int64_t now_epoch_ms() {
@@ -88,6 +120,7 @@ StoreError write_session(const SessionFields& fields, const std::optional<Sessio
 
   const auto lock = take_lock(dir, paths.lock);
   if (!lock) return kLockBusy;
+  remove_abandoned_temp_files(dir);
 
   if (guard) {
     if (!guard_matches(*guard, load_from(paths.session), platform::file_exists(paths.marker))) {
@@ -101,6 +134,9 @@ StoreError write_session(const SessionFields& fields, const std::optional<Sessio
     return stored && keeps_stored_session(*stored, next);
   }();
   if (!keep) {
+    // Our own name: whatever holds it now (a file of an earlier process with our id, or a link
+    // someone put there) is replaced rather than written through.
+    (void)platform::remove_file(paths.temp);
     if (auto error = platform::write_private_file(paths.temp, serialize_session(next))) {
       (void)platform::remove_file(paths.temp);
       return io_error(*error);
@@ -123,6 +159,7 @@ StoreError clear_session() {
 
   const auto lock = take_lock(dir, paths.lock);
   if (!lock) return kLockBusy;
+  remove_abandoned_temp_files(dir);
 
   const std::int64_t now = now_epoch_ms();
   if (auto error = platform::write_private_file(paths.marker, std::to_string(now))) return *error;

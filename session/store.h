@@ -6,11 +6,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "record.h"
 
@@ -21,6 +23,10 @@ inline constexpr char kRuntimeDirVariable[] = "VELMOR_SESSION_RUNTIME_DIR";
 inline constexpr char kLockBusy[] = "session lock busy";
 inline constexpr char kSessionChanged[] = "session changed";
 inline constexpr char kIoErrorPrefix[] = "session io: ";
+
+// A session file larger than this counts as no session: records are a few kilobytes, and the
+// watcher reads the file every 2 seconds.
+inline constexpr std::size_t kMaxSessionFileBytes = 1024 * 1024;
 
 inline constexpr std::chrono::milliseconds kLockTimeout{5000};
 inline constexpr std::chrono::milliseconds kLockRetry{50};
@@ -38,6 +44,10 @@ struct StorePaths {
 };
 StorePaths store_paths(const std::filesystem::path& dir);
 
+// The writer's process id in a temporary file's name ("velmor-session.tmp.{pid}"), or nothing for
+// any other name.
+std::optional<std::uint32_t> temp_file_writer(std::string_view file_name);
+
 // Milliseconds since 1970, 0 if the clock reads earlier.
 std::int64_t now_epoch_ms();
 
@@ -51,7 +61,8 @@ struct WriteHooks {
   std::function<void()> before_rename;
 };
 
-// The stored session, or nothing (missing, unreadable or invalid file). Takes no lock.
+// The stored session, or nothing (missing, unreadable or invalid file, or anything but a regular
+// file of at most kMaxSessionFileBytes). Takes no lock.
 std::optional<Session> load_session();
 
 // The stored session as a credential, else the logged-out record if a marker exists, else nothing.
@@ -60,12 +71,14 @@ std::optional<SessionCredential> read_session();
 // Stores a new session under the lock. With a guard, fails with "session changed" unless the
 // guard matches what is stored; a matching guard proves the writer saw the stored state, so the
 // write always lands. Without a guard, a write that would replace a same-user session with an
-// older token set is skipped (still success): see `keeps_stored_session`.
+// older token set is skipped (still success): see `keeps_stored_session`. Like clear, it first
+// removes temporary files that writers killed mid-write left behind.
 [[nodiscard]] StoreError write_session(const SessionFields& fields,
                                        const std::optional<SessionWriteGuard>& guard,
                                        const WriteHooks& hooks = {});
 
-// Signs out: writes the marker, deletes the session file and appends an audit line.
+// Signs out: removes what killed writers left, writes the marker, deletes the session file and
+// appends an audit line.
 [[nodiscard]] StoreError clear_session();
 
 // Whether the guard describes the stored state (see write_session).

@@ -75,7 +75,9 @@ describe(
       try {
         session = await Session.create(driver.base, { binary, args: [] });
         await session.setTimeouts({ script: 15_000 });
-        await session.waitForSettledPage(INTERFACE_UP, { what: "the interface" });
+        await session.waitForSettledPage(INTERFACE_UP, {
+          what: "the interface",
+        });
       } catch (error) {
         throw new Error(`${error.message}\n${driver.stderr()}`, {
           cause: error,
@@ -125,7 +127,10 @@ describe(
          .then(done, (e) => done(String(e)));`,
       );
       assert.ok(loaded.results.length > 0);
-      assert.deepEqual(loaded.results, loaded.results.map(() => "load"));
+      assert.deepEqual(
+        loaded.results,
+        loaded.results.map(() => "load"),
+      );
       assert.equal(loaded.type, "text/css");
     });
 
@@ -238,6 +243,37 @@ describe(
         .then(() => new Promise((r) => setTimeout(r, 200)))
         .then(() => done(seen), (e) => done(String(e)));`);
       assert.deepEqual(heard, [{ n: 1 }]);
+    });
+
+    it("takes no message from a frame inside the page", async () => {
+      // The frame (here its first, empty document) reaches the same message channel as the page,
+      // with the page's address.
+      const answer = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const frame = document.createElement('iframe');
+      document.body.appendChild(frame);
+      frame.contentWindow.webkit.messageHandlers.velmor
+        .postMessage(JSON.stringify({ kind: 'invoke', command: 'app_version', args: {} }))
+        .then((text) => done(JSON.parse(text)), (e) => done(String(e)))
+        .finally(() => frame.remove());`);
+      assert.deepEqual(answer, {
+        ok: false,
+        error: "messages from frames inside the page are not accepted",
+      });
+    });
+
+    it("takes none of the host's own events from the page", async () => {
+      // A forged link event would reach link intake and queue an SSO result for the page.
+      const forged = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      window.__VELMOR_HOST__
+        .emit('deep-link://new-url', ['velmor-supply://sso/result?code=forged'])
+        .then(() => done('accepted'), (error) => done(error));`);
+      assert.equal(forged, "the page may not emit deep-link://new-url");
+      assert.deepEqual(
+        await session.executeAsync(INVOKE, ["take_pending_sso_results", {}]),
+        { ok: true, value: [] },
+      );
     });
 
     it("enforces the content policy: no eval, no requests to other origins", async () => {

@@ -102,6 +102,57 @@ describe(
       host = undefined;
     });
 
+    it("tells each page load what the host holds then", async () => {
+      host = await startHost(sandbox.baseUrl);
+      const startState = () =>
+        host.session.execute(
+          "return { fresh: !window.__velmorBeforeReload, ...window.__VELMOR_HOST__.startState };",
+        );
+      assert.deepEqual(await startState(), {
+        fresh: true,
+        session: false,
+        signInLinks: false,
+      });
+
+      // Another product signs in; the page is then loaded again (as after a sign-out or an SSO
+      // result).
+      const login = await fetch(`${sandbox.apiBase}/auth/headless-login`, {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: JSON.stringify({
+          companyName: "demo",
+          username: "admin",
+          password: process.env.VELMOR_DEMO_PASSWORD ?? "velmor-demo",
+        }),
+      });
+      assert.equal(login.status, 200, await login.clone().text());
+      const answer = await login.json();
+      const written = await run(
+        sessionCli,
+        ["write"],
+        host.env,
+        20_000,
+        JSON.stringify({
+          accessToken: answer.access_token,
+          refreshToken: answer.refresh_token,
+          expiresAt: Date.now() + answer.expires_in * 1000,
+          orgId: answer.org_id,
+          scopes: answer.scopes,
+          updatedBy: "launcher",
+        }),
+      );
+      assert.equal(written.code, 0, written.stderr);
+      await host.session.execute("window.__velmorBeforeReload = true;");
+      await host.session.command("POST", "/refresh", {});
+      assert.deepEqual(await startState(), {
+        fresh: true,
+        session: true,
+        signInLinks: false,
+      });
+      await host.stop();
+      host = undefined;
+    });
+
     it("queues the SSO result it was started with, for the page's first take", async () => {
       const link = "velmor-supply://sso/result?code=abc&state=x";
       host = await startHost(sandbox.baseUrl, [link]);
@@ -131,12 +182,19 @@ describe(
       host = undefined;
     });
 
-    it("hands a second start's ticket to the running instance and ends with status 0", async () => {
+    it("hands a second start's ticket to the running instance, leaving out an oversize link", async () => {
       host = await startHost(sandbox.baseUrl);
       await host.record("launcher-handoff");
       const ticket = "0123456789abcdef0123456789ABCDEF01234567";
-      const second = await run(binary, [`--handoff=${ticket}`], host.env);
+      // Copies started by the automation driver hand over among themselves only.
+      const oversize = `velmor-supply://business?view=${"x".repeat(70_000)}`;
+      const second = await run(
+        binary,
+        ["--automation", oversize, `--handoff=${ticket}`],
+        host.env,
+      );
       assert.equal(second.code, 0, second.stderr);
+      assert.match(second.stderr, /left out argument 1 \(70030 bytes\)/);
       const heard = await eventually(
         async () => {
           const tickets = await host.heard("launcher-handoff");

@@ -16,6 +16,9 @@ import {
 import { startSandbox } from "../lib/sandbox.mjs";
 
 const PASSWORD = process.env.VELMOR_DEMO_PASSWORD ?? "velmor-demo";
+// The window under test is a copy started by the automation driver, and such copies hand over among
+// themselves only: the second starts here are marked as automation starts too.
+const AS_AUTOMATION = "--automation";
 const ENTER = "\uE007";
 const ADMIN_KEY = "u1001:1001";
 const BUYER_KEY = "u1003:1001";
@@ -204,7 +207,11 @@ describe(
         company: "demo",
         username: "admin",
       });
-      const second = await run(binary, [`--handoff=${ticket}`], host.env);
+      const second = await run(
+        binary,
+        [AS_AUTOMATION, `--handoff=${ticket}`],
+        host.env,
+      );
       assert.equal(second.code, 0, second.stderr);
       await host.session.waitFor(SIGNED_IN, {
         what: "the shell after the hand-off",
@@ -228,7 +235,11 @@ describe(
         company: "demo",
         username: "buyer",
       });
-      const second = await run(binary, [`--handoff=${ticket}`], host.env);
+      const second = await run(
+        binary,
+        [AS_AUTOMATION, `--handoff=${ticket}`],
+        host.env,
+      );
       assert.equal(second.code, 0, second.stderr);
       await eventually(
         async () => (await sandbox.admin.listFaults()).length === 0,
@@ -255,7 +266,7 @@ describe(
         username: "admin",
       });
       const link = `velmor-supply://sso/result?ok=1&ticket=${encodeURIComponent(ticket)}&email=${encodeURIComponent(email)}`;
-      const second = await run(binary, [link], host.env);
+      const second = await run(binary, [AS_AUTOMATION, link], host.env);
       assert.equal(second.code, 0, second.stderr);
       await host.session.waitFor(SIGNED_IN, {
         timeoutMs: 20_000,
@@ -270,7 +281,7 @@ describe(
       await host.session.waitFor(ON_LOGIN, { what: "the sign-in page" });
       const link =
         "velmor-supply://business?view=inventory&shopId=shop-1&sku=SKU-1";
-      const second = await run(binary, [link], host.env);
+      const second = await run(binary, [AS_AUTOMATION, link], host.env);
       assert.equal(second.code, 0, second.stderr);
       await host.session.waitFor(
         `return sessionStorage.getItem('ops-business-destination') === '/business?view=inventory&shopId=shop-1&sku=SKU-1';`,

@@ -6,6 +6,7 @@
 
 #include "deeplink/activation_message.h"
 #include "deeplink/intake.h"
+#include "deeplink/url.h"
 
 using namespace velmor::deeplink;
 
@@ -15,7 +16,8 @@ class DiscardingSink : public IntakeSink {
  public:
   void push_sso_result(std::string) override {}
   void set_current_links(std::vector<std::string> links) override {
-    if (links.size() != 1) std::abort();
+    // The page gets a link it can parse.
+    if (links.size() != 1 || !parse_url(links.front())) std::abort();
   }
   void push_handoff_ticket(std::string ticket) override {
     if (!is_ticket(ticket)) std::abort();
@@ -25,6 +27,10 @@ class DiscardingSink : public IntakeSink {
   }
   void raise_main_window(std::string_view token) override {
     if (!is_valid_activation_token(token)) std::abort();
+  }
+  void log(std::string message) override {
+    // A refused link is logged without its query or fragment, where codes and tickets travel.
+    if (message.find_first_of("?#") != std::string::npos) std::abort();
   }
 };
 

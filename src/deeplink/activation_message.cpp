@@ -87,6 +87,31 @@ std::optional<std::string> encode_activation(const Activation& activation) {
   return out;
 }
 
+FittedActivation fit_activation(const Activation& activation) {
+  FittedActivation fitted;
+  Activation& out = fitted.activation;
+  if (is_valid_activation_token(activation.activation_token)) {
+    out.activation_token = activation.activation_token;
+  }
+  std::size_t size = kMagic.size() + 4 + 4 + 4 + out.activation_token.size();
+  if (!has_nul(activation.working_directory) &&
+      size + activation.working_directory.size() <= kMaxActivationMessageBytes) {
+    out.working_directory = activation.working_directory;
+    size += out.working_directory.size();
+  }
+  for (std::size_t i = 0; i < activation.arguments.size(); ++i) {
+    const std::string& argument = activation.arguments[i];
+    if (has_nul(argument) || out.arguments.size() == kMaxActivationArguments ||
+        size + 4 + argument.size() > kMaxActivationMessageBytes) {
+      fitted.refused.push_back(i);
+      continue;
+    }
+    out.arguments.push_back(argument);
+    size += 4 + argument.size();
+  }
+  return fitted;
+}
+
 std::optional<Activation> decode_activation(std::string_view bytes) {
   if (bytes.size() > kMaxActivationMessageBytes) return std::nullopt;
   Reader reader(bytes);

@@ -32,6 +32,16 @@ bool is_valid_activation_token(std::string_view token);
 // byte in a string or an invalid token.
 std::optional<std::string> encode_activation(const Activation& activation);
 
+// An activation cut down to what can be sent, in order: an argument with a NUL byte, or one that
+// would take the message past kMaxActivationArguments or kMaxActivationMessageBytes, is left out
+// and listed in `refused` (indexes into the original arguments); an invalid token is dropped, and
+// so is a working directory that does not fit. encode_activation always accepts the result.
+struct FittedActivation {
+  Activation activation;
+  std::vector<std::size_t> refused;
+};
+FittedActivation fit_activation(const Activation& activation);
+
 // The receiving side: every bound and rule of the encoder is checked again, and the bytes must
 // be consumed exactly. Malformed input answers nullopt.
 std::optional<Activation> decode_activation(std::string_view bytes);

@@ -35,7 +35,7 @@ bool is_ticket(std::string_view text) {
 }
 
 std::optional<LinkValue> classify(std::string_view input) {
-  if (auto url = parse_url(input)) {
+  if (auto url = parse_url(normalize_link(input))) {
     if (auto query = sso_result_query(*url)) return LinkValue{LinkKind::SsoResult, *query};
     if (auto ticket = ticket_parameter(*url)) return LinkValue{LinkKind::HandoffTicket, *ticket};
   }
@@ -47,8 +47,20 @@ std::optional<LinkValue> classify(std::string_view input) {
 }
 
 bool is_registered_scheme_link(std::string_view text) {
-  auto url = parse_url(text);
+  auto url = parse_url(normalize_link(text));
   return url && url->scheme == kRegisteredScheme;
+}
+
+bool names_our_scheme(std::string_view text) {
+  const auto starts_with_scheme = [text](std::string_view scheme) {
+    if (text.size() <= scheme.size() || text[scheme.size()] != ':') return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      const char c = text[i];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != scheme[i]) return false;
+    }
+    return true;
+  };
+  return starts_with_scheme(kRegisteredScheme) || starts_with_scheme(kProductScheme);
 }
 
 }  // namespace velmor::deeplink

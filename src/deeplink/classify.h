@@ -26,13 +26,20 @@ struct LinkValue {
   bool operator==(const LinkValue&) const = default;
 };
 
-// Recognises one link or command-line argument. The SSO form is tried first; anything that is
-// neither an SSO result nor a hand-off ticket answers nullopt.
+// Recognises one link or command-line argument. A link is read as a lenient URL parser reads it
+// (see normalize_link), so an SSO result's query comes back percent-encoded where the link had
+// spaces or non-ASCII text. The SSO form is tried first; anything that is neither an SSO result
+// nor a hand-off ticket answers nullopt.
 std::optional<LinkValue> classify(std::string_view input);
 
 bool is_ticket(std::string_view text);
 
-// True when the text parses as a URL of the registered scheme (what the desktop delivers).
+// True when the text parses (leniently) as a URL of the registered scheme (what the desktop
+// delivers).
 bool is_registered_scheme_link(std::string_view text);
+
+// True when the text starts with one of our schemes, in any case: a link meant for this program,
+// whether or not it parses.
+bool names_our_scheme(std::string_view text);
 
 }  // namespace velmor::deeplink

@@ -29,10 +29,14 @@ class IntakeSink {
   // Shows, unminimizes and focuses the main window if it exists. The token (possibly empty)
   // is the desktop's activation token of the start that asked for it.
   virtual void raise_main_window(std::string_view activation_token) = 0;
+  // A line for the program's log: what intake refused and why.
+  virtual void log(std::string message) = 0;
 };
 
 // Recognises SSO results and hand-off tickets among links and arguments, queues them for a page
-// that is not listening yet and announces them to one that is.
+// that is not listening yet and announces them to one that is. Links are taken as a lenient URL
+// parser reads them (spaces and non-ASCII text percent-encoded); a link of our schemes that is
+// still no URL is logged, without its query.
 class DeepLinkIntake {
  public:
   explicit DeepLinkIntake(IntakeSink& sink) : sink_(sink) {}
@@ -60,6 +64,8 @@ class DeepLinkIntake {
 
   void handle(const LinkValue& value, bool announce, Raise raise);
   void record_and_emit(const std::string& url);
+  // Logs an argument or link that names our scheme but is no URL.
+  void note_if_refused(std::string_view argument);
   static bool is_start_link(const std::vector<std::string>& arguments);
 
   IntakeSink& sink_;

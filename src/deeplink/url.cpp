@@ -1,5 +1,6 @@
 #include "url.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace velmor::deeplink {
@@ -136,6 +137,43 @@ std::optional<Url> parse_url(std::string_view text) {
   }
   url.path = rest;
   return url;
+}
+
+std::string normalize_link(std::string_view text) {
+  const auto is_c0_or_space = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && is_c0_or_space(text.front())) text.remove_prefix(1);
+  while (!text.empty() && is_c0_or_space(text.back())) text.remove_suffix(1);
+  std::string link;
+  link.reserve(text.size());
+  for (char c : text) {
+    if (c != '\t' && c != '\n' && c != '\r') link.push_back(c);
+  }
+
+  // The authority runs from "//" after the scheme to the first "/", "?" or "#".
+  if (const auto colon = link.find(':');
+      colon != std::string::npos && link.compare(colon + 1, 2, "//") == 0) {
+    const std::size_t start = colon + 3;
+    const std::size_t end = std::min(link.find_first_of("/?#", start), link.size());
+    for (std::size_t i = start; i < end; ++i) {
+      const auto byte = static_cast<unsigned char>(link[i]);
+      if (byte <= 0x20 || byte == 0x7f) return link;
+    }
+  }
+
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(link.size());
+  for (char c : link) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > 0x20 && byte < 0x7f) {
+      out.push_back(c);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0xf]);
+    }
+  }
+  return out;
 }
 
 std::string form_decode(std::string_view component) {

@@ -27,6 +27,14 @@ struct Url {
 // bracketed address with an optional numeric port. Anything else answers nullopt.
 std::optional<Url> parse_url(std::string_view text);
 
+// What a lenient URL parser makes of a link handed over by hand or by another program: white
+// space and control characters around it are trimmed, tabs and line breaks inside it dropped, and
+// every other control character, space and non-ASCII byte is percent-encoded (UTF-8 bytes as
+// %XX), so "?s=中文&code=a b" becomes "?s=%E4%B8%AD%E6%96%87&code=a%20b". An authority with a space
+// or a control character is not repaired: parse_url refuses it. A well-formed URL comes back as it
+// is.
+std::string normalize_link(std::string_view text);
+
 // Decodes one application/x-www-form-urlencoded component: "+" is a space, "%XX" a byte; a "%"
 // that does not start a valid escape stays as it is.
 std::string form_decode(std::string_view component);

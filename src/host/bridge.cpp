@@ -2,6 +2,10 @@
 
 #include <exception>
 #include <memory>
+#include <random>
+
+#include "deeplink/intake.h"
+#include "watcher.h"
 
 namespace velmor::host {
 
@@ -11,12 +15,30 @@ std::string reply_envelope(const CommandResult& result) {
   return envelope.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string new_bridge_key() {
+  std::random_device random;
+  std::string key;
+  constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 4; ++i) {
+    const std::uint32_t word = random();
+    for (int shift = 0; shift < 32; shift += 4) key.push_back(kHex[(word >> shift) & 0xf]);
+  }
+  return key;
+}
+
+bool is_host_only_event(std::string_view event) {
+  return event == deeplink::kNewUrlEvent || event == deeplink::kSsoResultEvent ||
+         event == deeplink::kLauncherHandoffEvent || event == session::kSessionChangedEvent ||
+         event == session::kIdentityChangedEvent;
+}
+
 Bridge::Bridge(const CommandRegistry& registry, EventHub& events, Executor& executor,
-               std::string app_origin)
+               std::string app_origin, std::string page_key)
     : registry_(registry),
       events_(events),
       executor_(executor),
-      app_origin_(std::move(app_origin)) {}
+      app_origin_(std::move(app_origin)),
+      page_key_(std::move(page_key)) {}
 
 namespace {
 
@@ -44,6 +66,12 @@ void Bridge::handle(std::string_view sender_origin, std::string_view message, Re
     reply(reply_envelope(CommandResult::failure("malformed host message")));
     return;
   }
+  const auto key = parsed.find("key");
+  if (page_key_.empty() || key == parsed.end() || *key != page_key_) {
+    reply(reply_envelope(
+        CommandResult::failure("messages from frames inside the page are not accepted")));
+    return;
+  }
   const std::string kind = parsed["kind"];
   if (kind == "invoke" && parsed.contains("command") && parsed["command"].is_string()) {
     invoke(parsed["command"].get<std::string>(), parsed.value("args", nlohmann::json()),
@@ -52,6 +80,10 @@ void Bridge::handle(std::string_view sender_origin, std::string_view message, Re
   }
   if (kind == "emit" && parsed.contains("event") && parsed["event"].is_string()) {
     const std::string event = parsed["event"];
+    if (is_host_only_event(event)) {
+      reply(reply_envelope(CommandResult::failure("the page may not emit " + event)));
+      return;
+    }
     bool delivered = events_.emit(event, parsed.value("payload", nlohmann::json()));
     reply(reply_envelope(delivered ? CommandResult::success()
                                    : CommandResult::failure("invalid event name " + event)));

@@ -23,6 +23,10 @@ void HostIntakeSink::raise_main_window(std::string_view activation_token) {
   if (raise_) raise_(activation_token);
 }
 
+void HostIntakeSink::log(std::string message) {
+  if (log_) log_(message);
+}
+
 std::uint64_t listen_for_new_urls(EventHub& events, deeplink::DeepLinkIntake& intake) {
   return events.listen(std::string(deeplink::kNewUrlEvent),
                        [&intake](const nlohmann::json& payload) {

@@ -35,6 +35,7 @@ std::string host_api_script(const HostApiConfig& c) {
   if (window.__VELMOR_HOST__) return;
   const handlers = window.webkit && window.webkit.messageHandlers;
   const channel = handlers ? handlers[@HANDLER@] : undefined;
+  const key = @KEY@;
   const describe = (e) => (e && typeof e.message === 'string' ? e.message : String(e));
   const post = (message) => {
     let text;
@@ -68,7 +69,7 @@ std::string host_api_script(const HostApiConfig& c) {
   };
   const listeners = new Map();
   const invoke = (command, args) =>
-    post({ kind: 'invoke', command: String(command), args: args === undefined ? {} : args });
+    post({ kind: 'invoke', key, command: String(command), args: args === undefined ? {} : args });
   const listen = (event, handler) => {
     const name = String(event);
     const entry = { handler };
@@ -80,7 +81,7 @@ std::string host_api_script(const HostApiConfig& c) {
     };
   };
   const emit = (event, payload) =>
-    post({ kind: 'emit', event: String(event), payload: payload === undefined ? null : payload }).then(
+    post({ kind: 'emit', key, event: String(event), payload: payload === undefined ? null : payload }).then(
       () => undefined,
     );
   const dispatch = (event, payload) => {
@@ -117,6 +118,7 @@ std::string host_api_script(const HostApiConfig& c) {
       {"@APP_ORIGIN@", js_string(c.app_origin)},
       {"@SERVICE_ORIGIN@", js_string(c.service_origin)},
       {"@START_STATE@", start_state_literal(c.start_state)},
+      {"@KEY@", js_string(c.bridge_key)},
   };
   for (const auto& [marker, value] : values) {
     std::size_t at = script.find(marker);

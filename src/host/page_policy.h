@@ -19,8 +19,10 @@ struct HostApiConfig {
   std::string_view product_name;
   std::string_view app_origin;
   std::string_view service_origin;
-  // What the host held when it created the window (see page_start_state), as a JSON object.
+  // What the host holds as the page loads (see page_start_state), as a JSON object.
   std::string_view start_state = "null";
+  // Signs every message to the host (see Bridge); kept out of the page's reach.
+  std::string_view bridge_key;
 };
 
 // window.__VELMOR_HOST__:
@@ -28,6 +30,7 @@ struct HostApiConfig {
 //   listen(event, handler) -> unlisten(); handler receives the payload
 //   emit(event, payload?)  -> Promise<void>: delivered to host listeners and to the page's own
 //   version, identifier, productName, appOrigin, serviceOrigin, startState (read-only)
+// The script is made anew for every page load, so startState tells what the host holds then.
 std::string host_api_script(const HostApiConfig& config);
 
 // What the page's start script needs to know before it can draw sign-in as its first screen:

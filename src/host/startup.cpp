@@ -47,6 +47,8 @@ constexpr const char* kProbeHandler = "velmorStartupProbe";
 // The loading screen's colour, shown by the window and the web view until the page draws: the
 // window is dark from its first frame instead of grey, then white, while the web process starts.
 constexpr std::string_view kStartBackground = "#0a1f12";
+// The single-instance claim of copies started by the automation driver.
+constexpr const char* kAutomationInstanceId = "velmor-vezade-automation";
 
 [[noreturn]] void fatal(const std::string& message) {
   std::fprintf(stderr, "velmor-vezade: %s\n", message.c_str());
@@ -124,12 +126,15 @@ class LoopExecutor : public Executor {
 class MainWindow {
  public:
   // `on_app_link` receives navigations to the registered link scheme, which are not followed.
+  // `bridge_key` is the key `bridge` expects on every message; only the window's page gets it.
   MainWindow(const AppContext& context, const HostState& state, platform::WebEngine& engine,
-             Bridge& bridge, EventHub& events, std::function<void(const std::string&)> on_app_link)
+             Bridge& bridge, std::string bridge_key, EventHub& events,
+             std::function<void(const std::string&)> on_app_link)
       : context_(context),
         state_(state),
         engine_(engine),
         bridge_(bridge),
+        bridge_key_(std::move(bridge_key)),
         events_(events),
         on_app_link_(std::move(on_app_link)) {}
 
@@ -139,14 +144,17 @@ class MainWindow {
     if (view_) return nullptr;  // one main window only
     platform::WebViewOptions options;
     options.for_automation = for_automation;
-    // Read when the page is about to load, so its start script sees what the host holds now.
-    const std::string start_state = page_start_state(session::read_session_credential(),
-                                                     !state_.pending_sso_results.empty() ||
-                                                         !state_.pending_handoff_tickets.empty())
-                                        .dump();
-    options.user_script =
-        host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
-                         kIdentity.product_name, kAppOrigin, context_.service_origin, start_state});
+    // Made for every page load (a reload after sign-out, say), so the page's start script sees
+    // what the host holds then.
+    options.user_script = [this] {
+      const std::string start_state = page_start_state(session::read_session_credential(),
+                                                       !state_.pending_sso_results.empty() ||
+                                                           !state_.pending_handoff_tickets.empty())
+                                          .dump();
+      return host_api_script({kMessageHandler, kIdentity.version, kIdentity.identifier,
+                              kIdentity.product_name, kAppOrigin, context_.service_origin,
+                              start_state, bridge_key_});
+    };
     options.user_script_pattern = std::string(kAppOrigin) + "/*";
     options.allow_navigation = [this](const std::string& uri) {
       // A sign-in provider returning into the window: the link goes to intake like one that
@@ -217,6 +225,7 @@ class MainWindow {
   const HostState& state_;
   platform::WebEngine& engine_;
   Bridge& bridge_;
+  std::string bridge_key_;
   EventHub& events_;
   std::function<void(const std::string&)> on_app_link_;
   std::unique_ptr<platform::WebView> view_;
@@ -256,9 +265,12 @@ int run_host(int argc, char** argv) {
   EventHub events;
   CommandRegistry registry;
   std::unique_ptr<MainWindow> main_window;
-  HostIntakeSink intake_sink(state, events, [&main_window](std::string_view token) {
-    if (main_window) main_window->raise(token);
-  });
+  HostIntakeSink intake_sink(
+      state, events,
+      [&main_window](std::string_view token) {
+        if (main_window) main_window->raise(token);
+      },
+      log_line);
   deeplink::DeepLinkIntake intake(intake_sink);
   // The automation driver puts its own flag before the arguments it was asked to pass; intake
   // sees the command line as a user would have typed it.
@@ -266,15 +278,34 @@ int run_host(int argc, char** argv) {
   if (automation) std::erase(arguments, std::string("--automation"));
 
   // 3. Single instance: a second start hands its arguments over and ends without a window. The
-  // handler runs on the listener thread; intake only ever runs on the main thread.
+  // handler runs on the listener thread; intake only ever runs on the main thread. Copies started
+  // by the automation driver are single among themselves only: a user's start never hands over to
+  // a test copy, and a test never hands over to the user's window.
+  instance::InstanceOptions instance_options;
+  if (automation) instance_options.app_id = kAutomationInstanceId;
+  instance::Activation self = instance::current_process_activation(argc, argv);
+  self.arguments = arguments;
   instance::ClaimResult claim = instance::claim_single_instance(
-      {}, instance::current_process_activation(argc, argv), [&intake](instance::Activation start) {
+      instance_options, self, [&intake](instance::Activation start) {
         platform::post_to_main(
             [&intake, start = std::move(start)] { intake.on_second_start(start); });
       });
-  if (claim.role == instance::ClaimResult::Role::Forwarded) return 0;
-  if (claim.role == instance::ClaimResult::Role::Failed) {
-    log_line("single instance unavailable, starting anyway: " + claim.error);
+  for (const std::string& line : claim.left_out) log_line(line);
+  switch (claim.role) {
+    case instance::ClaimResult::Role::Primary:
+      break;
+    case instance::ClaimResult::Role::Forwarded:
+      return 0;
+    case instance::ClaimResult::Role::NotTaken:
+      // Never a second window: two hosts would share one web storage and both write the session.
+      log_line(std::string(kIdentity.product_name) +
+               " is already running but did not take this start within " +
+               std::to_string(instance_options.handoff_timeout.count() / 1000) + " s (" +
+               claim.error + "); nothing was opened. Try again once it responds.");
+      return 1;
+    case instance::ClaimResult::Role::Failed:
+      log_line("single instance unavailable, starting anyway: " + claim.error);
+      break;
   }
 
   // The first page's files are decompressed while the toolkit and the web view start, so the
@@ -296,7 +327,8 @@ int run_host(int argc, char** argv) {
 
   // 5. Setup.
   LoopExecutor executor;
-  Bridge bridge(registry, events, executor, std::string(kAppOrigin));
+  const std::string bridge_key = new_bridge_key();
+  Bridge bridge(registry, events, executor, std::string(kAppOrigin), bridge_key);
   platform::WebEngineOptions engine_options;
   engine_options.ephemeral = automation;
   engine_options.data_dir = platform::user_data_dir();
@@ -313,7 +345,7 @@ int run_host(int argc, char** argv) {
       });
 
   main_window =
-      std::make_unique<MainWindow>(*context, state, engine, bridge, events,
+      std::make_unique<MainWindow>(*context, state, engine, bridge, bridge_key, events,
                                    [&intake](const std::string& url) { intake.open_link(url); });
 
   // Links and tickets the process was started with are queued before the page loads; the page

@@ -55,4 +55,10 @@ WindowFit fit_window(const MonitorArea& monitor, const WindowSizes& window) {
   return fit;
 }
 
+bool needs_refit(const std::optional<FitBasis>& last, const FitBasis& now) {
+  if (!last || last->monitor != now.monitor) return true;
+  if (last->frame_known || !now.frame_known) return false;
+  return last->frame_width != now.frame_width || last->frame_height != now.frame_height;
+}
+
 }  // namespace velmor::host

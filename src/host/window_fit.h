@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace velmor::host {
 
@@ -35,6 +36,23 @@ struct WindowFit {
 };
 
 WindowFit fit_window(const MonitorArea& monitor, const WindowSizes& window);
+
+// What a fit was made for: the monitor, and the frame the window manager draws around the window.
+// Before the window is mapped its frame is not known yet and counts as none.
+struct FitBasis {
+  MonitorArea monitor;
+  std::uint32_t frame_width = 0;  // outer minus inner size, physical pixels
+  std::uint32_t frame_height = 0;
+  bool frame_known = false;
+
+  bool operator==(const FitBasis&) const = default;
+};
+
+// Whether to fit again: the window is on a monitor whose position, size or scale differs from the
+// last fit's, or the last fit was made before the frame was known and the frame is not what it
+// assumed (the first fit runs before the window is mapped). Once a fit knew the frame, a change of
+// frame alone (a maximised window losing its borders) leaves the window where the user has it.
+bool needs_refit(const std::optional<FitBasis>& last, const FitBasis& now);
 
 // The scale the fit works with: anything but a positive, finite, normal number counts as 1.
 double effective_scale(double scale);

@@ -23,8 +23,12 @@ struct InstanceOptions {
   // Where those files live; empty means the per-user default (see default_runtime_dir).
   std::filesystem::path runtime_dir;
   // How long the running instance waits for a connected second start to send its message, and
-  // a second start for the running instance to answer; keeps a stuck peer from blocking either.
+  // a second start for the running instance to answer one attempt; keeps a stuck peer from
+  // blocking either.
   std::chrono::milliseconds peer_timeout{2000};
+  // How long a second start keeps trying to hand over (the instance may be starting, busy or
+  // stopped) before it gives up, without ever becoming an instance itself.
+  std::chrono::milliseconds handoff_timeout{6000};
 };
 
 // The listening side, owned by the running instance. Destroying it stops the listener thread,
@@ -38,15 +42,24 @@ struct ClaimResult {
   enum class Role {
     Primary,    // no other instance: `listener` is set, keep it for the life of the process
     Forwarded,  // another instance took `self`: exit with status 0 without creating a window
-    Failed,     // neither: `error` says why
+    // Another instance holds the claim but did not take `self` within the handoff timeout:
+    // exit without creating a window; `error` says why.
+    NotTaken,
+    Failed,  // the facility itself is unusable (no runtime directory, say): `error` says why
   };
   Role role = Role::Failed;
   std::unique_ptr<InstanceListener> listener;
   std::string error;
+  // Arguments left out of the hand-over (see deeplink::fit_activation), one line each for the
+  // log; the rest was handed over all the same.
+  std::vector<std::string> left_out;
 };
 
 // Becomes the single instance of the user, or hands `self` to the one already running. The
-// handler is only ever called when the role is Primary.
+// handler is only ever called when the role is Primary. Once another instance is known to hold
+// the claim, the outcome is Forwarded or NotTaken, never Primary by mistake: the attempts are
+// retried until the handoff timeout, and the other instance may end in the meantime, leaving the
+// claim to this one.
 ClaimResult claim_single_instance(const InstanceOptions& options, const Activation& self,
                                   SecondStartHandler on_second_start);
 

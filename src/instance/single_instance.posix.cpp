@@ -11,11 +11,14 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "single_instance.h"
 
@@ -175,7 +178,9 @@ class PosixListener final : public InstanceListener {
     if (!message) return;
     auto activation = deeplink::decode_activation(*message);
     if (!activation) return;
-    send_all(connection.get(), std::string_view(&kAck, 1), deadline);
+    // A second start that gave up on us (we were stopped, say) has closed its end and will try
+    // again or tell its user: only an acknowledged start is acted on, so none is handled twice.
+    if (!send_all(connection.get(), std::string_view(&kAck, 1), deadline)) return;
     connection.reset();
     try {
       handler_(std::move(*activation));
@@ -237,32 +242,38 @@ ClaimResult become_primary(Fd lock, const fs::path& socket_path, const sockaddr_
   return result;
 }
 
-enum class ForwardResult { Delivered, NotListening, Error };
+enum class ForwardResult {
+  Delivered,
+  NotListening,  // nobody accepts connections yet (or any more): try the lock again
+  NoAnswer,      // connected, but the instance did not take the message in time
+  Refused,       // handing over is not possible or not safe: give up
+};
 
 ForwardResult forward(const sockaddr_un& address, std::string_view message,
                       std::chrono::milliseconds timeout, std::string& error) {
   Fd socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!socket.valid()) {
     error = system_error("cannot create socket");
-    return ForwardResult::Error;
+    return ForwardResult::Refused;
   }
   auto deadline = Clock::now() + timeout;
   if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     // EAGAIN: the listener's backlog is full, which passes like a start-up in progress.
     if (errno == ENOENT || errno == ECONNREFUSED || errno == EAGAIN) {
+      error = "the running instance does not listen";
       return ForwardResult::NotListening;
     }
     error = system_error("cannot connect to the running instance");
-    return ForwardResult::Error;
+    return ForwardResult::Refused;
   }
   // Our arguments may carry a hand-off ticket: never give them to another user's listener.
   if (!peer_is_same_user(socket.get())) {
     error = "the instance socket belongs to another user";
-    return ForwardResult::Error;
+    return ForwardResult::Refused;
   }
   if (!send_all(socket.get(), message, deadline) || ::shutdown(socket.get(), SHUT_WR) != 0) {
-    error = "cannot send the arguments to the running instance";
-    return ForwardResult::Error;
+    error = "the running instance did not take the arguments";
+    return ForwardResult::NoAnswer;
   }
   char reply = 0;
   while (wait_ready(socket.get(), POLLIN, deadline)) {
@@ -271,8 +282,25 @@ ForwardResult forward(const sockaddr_un& address, std::string_view message,
     if (got == 1 && reply == kAck) return ForwardResult::Delivered;
     break;
   }
-  error = "the running instance did not accept the arguments";
-  return ForwardResult::Error;
+  error = "the running instance did not answer";
+  return ForwardResult::NoAnswer;
+}
+
+std::vector<std::string> describe_left_out(const Activation& self,
+                                           const std::vector<std::size_t>& refused) {
+  std::vector<std::string> lines;
+  for (std::size_t index : refused) {
+    const std::string& argument = self.arguments[index];
+    lines.push_back("left out argument " + std::to_string(index) + " (" +
+                    std::to_string(argument.size()) + " bytes): " +
+                    (argument.find('\0') != std::string::npos
+                         ? std::string("it holds a NUL byte")
+                         : "a hand-over to the running instance carries at most " +
+                               std::to_string(deeplink::kMaxActivationMessageBytes / 1024) +
+                               " KiB and " + std::to_string(deeplink::kMaxActivationArguments) +
+                               " arguments"));
+  }
+  return lines;
 }
 
 bool is_private_dir_of(const fs::path& dir, uid_t uid, bool require_private) {
@@ -343,7 +371,8 @@ ClaimResult claim_single_instance(const InstanceOptions& options, const Activati
   if (!lock.valid()) return failed(system_error("cannot open " + lock_path.string()));
 
   std::optional<std::string> message;
-  auto deadline = Clock::now() + options.peer_timeout;
+  std::vector<std::string> left_out;
+  const auto deadline = Clock::now() + options.handoff_timeout;
   for (;;) {
     switch (try_lock(lock.get())) {
       case LockResult::Taken:
@@ -355,22 +384,34 @@ ClaimResult claim_single_instance(const InstanceOptions& options, const Activati
         break;
     }
     if (!message) {
-      message = deeplink::encode_activation(self);
-      if (!message) return failed("the arguments are too large to hand to the running instance");
+      // What cannot be sent (an oversize link, say) is left out; the rest still goes.
+      deeplink::FittedActivation fitted = deeplink::fit_activation(self);
+      left_out = describe_left_out(self, fitted.refused);
+      message = deeplink::encode_activation(fitted.activation);
     }
-    switch (forward(address, *message, options.peer_timeout, error)) {
-      case ForwardResult::Delivered: {
-        ClaimResult result;
-        result.role = ClaimResult::Role::Forwarded;
-        return result;
-      }
-      case ForwardResult::Error:
-        return failed(error);
-      case ForwardResult::NotListening:
-        // The instance holding the lock is still starting up, or just ended: try both again.
-        break;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    const ForwardResult forwarded =
+        !message
+            ? ForwardResult::Refused
+            : forward(address, *message,
+                      std::max(std::chrono::milliseconds(1), std::min(left, options.peer_timeout)),
+                      error);
+    if (forwarded == ForwardResult::Delivered) {
+      ClaimResult result;
+      result.role = ClaimResult::Role::Forwarded;
+      result.left_out = std::move(left_out);
+      return result;
     }
-    if (Clock::now() >= deadline) return failed("the running instance does not listen");
+    // NotListening: the instance holding the lock is starting up or just ended; NoAnswer: it is
+    // busy or stopped. Either may change, so both are tried again until the deadline.
+    if (forwarded == ForwardResult::Refused || Clock::now() >= deadline) {
+      ClaimResult result;
+      result.role = ClaimResult::Role::NotTaken;
+      result.error = message ? error : "the arguments cannot be encoded";
+      result.left_out = std::move(left_out);
+      return result;
+    }
     std::this_thread::sleep_for(kRetryInterval);
   }
 }

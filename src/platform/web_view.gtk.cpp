@@ -73,6 +73,24 @@ struct WebView::Impl {
   MessageHandler message_handler;
   std::function<void(const std::string&)> probe_handler;
   std::function<void()> close_handler;
+
+  // Puts the document-start scripts in place for the next page load. Changes reach the web
+  // process before the navigation that follows the policy decision, and a document takes the
+  // scripts present when it is created.
+  void install_scripts() {
+    webkit_user_content_manager_remove_all_scripts(content);
+    const char* allow_list[] = {options.user_script_pattern.c_str(), nullptr};
+    const auto add = [&](const std::string& source) {
+      WebKitUserScript* script = webkit_user_script_new(
+          source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+          options.user_script_pattern.empty() ? nullptr : allow_list, nullptr);
+      webkit_user_content_manager_add_script(content, script);
+      webkit_user_script_unref(script);
+    };
+    if (options.user_script) add(options.user_script());
+    if (!options.probe_handler.empty()) add(options.probe_script);
+  }
 };
 
 namespace {
@@ -123,7 +141,11 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(navigation);
   const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  if (impl->options.allow_navigation(uri ? uri : "")) return FALSE;
+  if (impl->options.allow_navigation(uri ? uri : "")) {
+    // A reload or a navigation to another page of the app: its document gets fresh scripts.
+    impl->install_scripts();
+    return FALSE;
+  }
   webkit_policy_decision_ignore(decision);
   return TRUE;
 }
@@ -168,16 +190,7 @@ WebView::WebView(WebEngine& engine, const WebViewOptions& options)
   g_object_ref_sink(impl_->view);
   g_object_unref(settings);
 
-  const char* allow_list[] = {options.user_script_pattern.c_str(), nullptr};
-  auto add_script = [&](const std::string& source) {
-    WebKitUserScript* script =
-        webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
-                               options.user_script_pattern.empty() ? nullptr : allow_list, nullptr);
-    webkit_user_content_manager_add_script(impl_->content, script);
-    webkit_user_script_unref(script);
-  };
-  if (!options.user_script.empty()) add_script(options.user_script);
+  impl_->install_scripts();
 
   if (!options.message_handler.empty()) {
     webkit_user_content_manager_register_script_message_handler_with_reply(
@@ -190,7 +203,6 @@ WebView::WebView(WebEngine& engine, const WebViewOptions& options)
                                                                 options.probe_handler.c_str());
     std::string signal = "script-message-received::" + options.probe_handler;
     g_signal_connect(impl_->content, signal.c_str(), G_CALLBACK(probe_message), impl_.get());
-    add_script(options.probe_script);
   }
 
   g_signal_connect(impl_->view, "decide-policy", G_CALLBACK(decide_policy), impl_.get());

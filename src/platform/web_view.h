@@ -42,8 +42,9 @@ class WebEngine {
 
 struct WebViewOptions {
   bool for_automation = false;
-  // Defined before page scripts of allowed_origin pages run (top frame only).
-  std::string user_script;
+  // The script run before page scripts of user_script_pattern pages (top frame only). Asked for
+  // again before every page load, so what it tells the page is current for that load.
+  std::function<std::string()> user_script;
   std::string user_script_pattern;  // e.g. "velmor-app://localhost/*"
   // Main-frame navigations to other addresses are refused.
   std::function<bool(const std::string& uri)> allow_navigation;

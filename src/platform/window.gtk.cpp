@@ -9,7 +9,7 @@ namespace velmor::platform {
 
 struct Window::Impl {
   GtkWindow* window = nullptr;
-  std::optional<host::MonitorArea> last_fit;
+  std::optional<host::FitBasis> last_fit;
   std::function<void()> close_handler;
   std::function<void(const std::string&)> log;
 
@@ -31,6 +31,35 @@ struct Window::Impl {
         static_cast<std::int64_t>(area.x) * scale, static_cast<std::int64_t>(area.y) * scale,
         static_cast<std::uint32_t>(std::max(0, area.width) * scale),
         static_cast<std::uint32_t>(std::max(0, area.height) * scale), static_cast<double>(scale)};
+  }
+
+  // The window's inner and outer size in logical pixels. The window manager's frame is known only
+  // once the window is mapped; before, the outer size is the inner one.
+  struct Sizes {
+    int width = 0, height = 0, outer_width = 0, outer_height = 0;
+    bool frame_known = false;
+  };
+  Sizes sizes() const {
+    Sizes sizes;
+    gtk_window_get_size(window, &sizes.width, &sizes.height);
+    sizes.outer_width = sizes.width;
+    sizes.outer_height = sizes.height;
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
+    if (surface != nullptr && gtk_widget_get_mapped(GTK_WIDGET(window))) {
+      GdkRectangle frame;
+      gdk_window_get_frame_extents(surface, &frame);
+      sizes.outer_width = std::max(sizes.width, frame.width);
+      sizes.outer_height = std::max(sizes.height, frame.height);
+      sizes.frame_known = true;
+    }
+    return sizes;
+  }
+
+  static host::FitBasis basis(const host::MonitorArea& monitor, const Sizes& sizes) {
+    const auto scale = static_cast<std::uint32_t>(monitor.scale);
+    return host::FitBasis{
+        monitor, static_cast<std::uint32_t>(sizes.outer_width - sizes.width) * scale,
+        static_cast<std::uint32_t>(sizes.outer_height - sizes.height) * scale, sizes.frame_known};
   }
 };
 
@@ -104,22 +133,13 @@ std::optional<std::string> Window::fit() {
   auto monitor = impl_->current_monitor();
   if (!monitor) return "no monitor to fit the window to";
   const int scale = static_cast<int>(monitor->scale);
-
-  int width = 0, height = 0;
-  gtk_window_get_size(impl_->window, &width, &height);
-  int outer_width = width, outer_height = height;
-  GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(impl_->window));
-  if (surface != nullptr && gtk_widget_get_visible(GTK_WIDGET(impl_->window))) {
-    GdkRectangle frame;
-    gdk_window_get_frame_extents(surface, &frame);
-    outer_width = std::max(width, frame.width);
-    outer_height = std::max(height, frame.height);
-  }
+  const Impl::Sizes sizes = impl_->sizes();
   const auto physical = [scale](int logical) {
     return static_cast<std::uint32_t>(std::max(0, logical) * scale);
   };
-  host::WindowFit fit = host::fit_window(
-      *monitor, {physical(width), physical(height), physical(outer_width), physical(outer_height)});
+  host::WindowFit fit =
+      host::fit_window(*monitor, {physical(sizes.width), physical(sizes.height),
+                                  physical(sizes.outer_width), physical(sizes.outer_height)});
 
   const auto logical = [scale](std::uint64_t pixels) {
     return std::max(1, static_cast<int>(pixels / static_cast<std::uint64_t>(scale)));
@@ -132,7 +152,7 @@ std::optional<std::string> Window::fit() {
     gtk_window_resize(impl_->window, logical(fit.inner_width), logical(fit.inner_height));
   }
   gtk_window_move(impl_->window, static_cast<int>(fit.x / scale), static_cast<int>(fit.y / scale));
-  impl_->last_fit = monitor;
+  impl_->last_fit = Impl::basis(*monitor, sizes);
   return std::nullopt;
 }
 
@@ -143,12 +163,27 @@ struct RefitContext {
   Window::Impl* impl;
 };
 
-void refit_if_moved(RefitContext* context) {
+void refit_if_needed(RefitContext* context) {
   auto monitor = context->impl->current_monitor();
-  if (monitor && context->impl->last_fit && *monitor == *context->impl->last_fit) return;
+  if (!monitor) return;
+  const auto now = Window::Impl::basis(*monitor, context->impl->sizes());
+  if (!host::needs_refit(context->impl->last_fit, now)) return;
   if (auto error = context->window->fit()) {
     if (context->impl->log) context->impl->log("window fit failed: " + *error);
   }
+}
+
+gboolean refit_after_event(GtkWidget*, GdkEvent*, gpointer data) {
+  refit_if_needed(static_cast<RefitContext*>(data));
+  return FALSE;
+}
+
+// The window manager tells the frame it draws through this property, possibly after the map.
+gboolean refit_after_frame_change(GtkWidget*, GdkEventProperty* event, gpointer data) {
+  if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS")) {
+    refit_if_needed(static_cast<RefitContext*>(data));
+  }
+  return FALSE;
 }
 
 }  // namespace
@@ -157,16 +192,16 @@ void Window::refit_on_monitor_change(std::function<void(const std::string&)> log
   impl_->log = std::move(log);
   auto* context = new RefitContext{this, impl_.get()};
   g_signal_connect_data(
-      impl_->window, "configure-event",
-      G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
-        refit_if_moved(static_cast<RefitContext*>(data));
-        return FALSE;
-      }),
-      context, [](gpointer data, GClosure*) { delete static_cast<RefitContext*>(data); },
-      G_CONNECT_AFTER);
+      impl_->window, "configure-event", G_CALLBACK(refit_after_event), context,
+      [](gpointer data, GClosure*) { delete static_cast<RefitContext*>(data); }, G_CONNECT_AFTER);
+  // The first fit runs before the window is mapped, without the frame: fit again once it is known.
+  g_signal_connect_after(impl_->window, "map-event", G_CALLBACK(refit_after_event), context);
+  gtk_widget_add_events(GTK_WIDGET(impl_->window), GDK_PROPERTY_CHANGE_MASK);
+  g_signal_connect_after(impl_->window, "property-notify-event",
+                         G_CALLBACK(refit_after_frame_change), context);
   g_signal_connect(impl_->window, "notify::scale-factor",
                    G_CALLBACK(+[](GObject*, GParamSpec*, gpointer data) {
-                     refit_if_moved(static_cast<RefitContext*>(data));
+                     refit_if_needed(static_cast<RefitContext*>(data));
                    }),
                    context);
 }

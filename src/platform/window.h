@@ -34,8 +34,9 @@ class Window : public host::WindowControl {
   // Returns an error text if the monitor cannot be determined.
   std::optional<std::string> fit();
 
-  // Refits whenever the scale factor changes or the window lands on a monitor whose position,
-  // size or scale differs from the one of the last fit; failures go to `log`.
+  // Refits whenever the scale factor changes, the window lands on a monitor whose position, size
+  // or scale differs from the one of the last fit, or the window manager's frame becomes known
+  // after the first fit (see host::needs_refit); failures go to `log`.
   void refit_on_monitor_change(std::function<void(const std::string&)> log);
 
   void on_close(std::function<void()> handler);

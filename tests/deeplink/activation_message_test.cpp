@@ -43,6 +43,49 @@ TEST(ActivationMessage, RefusesToEncodeWhatCannotBeSent) {
   EXPECT_TRUE(encode_activation({{std::string(kMaxActivationMessageBytes - 24, 'a')}, "/", "t"}));
 }
 
+TEST(ActivationMessage, FittingLeavesOutOnlyWhatCannotBeSent) {
+  const std::string huge(kMaxActivationMessageBytes, 'h');
+  const std::string half(kMaxActivationMessageBytes / 2, 'a');
+  const std::string ticket = "--handoff=0123456789abcdef0123456789abcdef01234567";
+  const struct {
+    const char* name;
+    Activation given;
+    Activation sent;
+    std::vector<std::size_t> refused;
+  } cases[] = {
+      {"fits already", sample(), sample(), {}},
+      {"an oversize link between two arguments",
+       {{"/bin/app", huge, ticket}, "/w", "t"},
+       {{"/bin/app", ticket}, "/w", "t"},
+       {1}},
+      {"the first argument to overflow goes, later small ones stay",
+       {{"/bin/app", half, half, ticket}, "/w", ""},
+       {{"/bin/app", half, ticket}, "/w", ""},
+       {2}},
+      {"a NUL byte",
+       {{"/bin/app", std::string("a\0b", 3), "x"}, "/w", ""},
+       {{"/bin/app", "x"}, "/w", ""},
+       {1}},
+      {"an invalid token is dropped",
+       {{"/bin/app"}, "/w", "has space"},
+       {{"/bin/app"}, "/w", ""},
+       {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FittedActivation fitted = fit_activation(c.given);
+    EXPECT_EQ(fitted.activation, c.sent);
+    EXPECT_EQ(fitted.refused, c.refused);
+    EXPECT_TRUE(encode_activation(fitted.activation));
+  }
+
+  std::vector<std::string> many(kMaxActivationArguments + 2, "x");
+  const FittedActivation fitted = fit_activation({many, "/", ""});
+  EXPECT_EQ(fitted.activation.arguments.size(), kMaxActivationArguments);
+  EXPECT_EQ(fitted.refused,
+            (std::vector<std::size_t>{kMaxActivationArguments, kMaxActivationArguments + 1}));
+}
+
 TEST(ActivationMessage, RejectsMalformedMessages) {
   const std::string good = *encode_activation({{"ab", "c"}, "/d", "t"});
   std::vector<std::string> bad = {

@@ -31,6 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"velmor-supply://sso/result?code=a%2Bb+c&state=%E5%BC%A0",
                          sso("code=a%2Bb+c&state=%E5%BC%A0")},
                     Case{"velmor-supply://sso/result?", sso("")},
+                    // Read as a lenient URL parser reads it: spaces and non-ASCII text encoded.
+                    Case{"velmor-supply://sso/result?code=%E4&s=\xe4\xb8\xad\xe6\x96\x87",
+                         sso("code=%E4&s=%E4%B8%AD%E6%96%87")},
+                    Case{"velmor-supply://sso/result?code=a b", sso("code=a%20b")},
+                    Case{" velmor-supply://sso/result?code=a\n", sso("code=a")},
                     Case{"velmor-supply://sso/result?code=1#frag", sso("code=1")},
                     Case{"velmor-vezade://sso/result?code=abc", sso("code=abc")},
                     Case{"Velmor-Supply://sso/result?code=abc", sso("code=abc")},
@@ -48,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     TicketLinks, Classify,
     testing::Values(
         Case{"velmor-supply://handoff?ticket=" + kTicket, ticket(kTicket)},
+        Case{"velmor-supply://handoff?from=\xe5\x90\xaf\xe5\x8a\xa8 \xe5\x99\xa8&ticket=" + kTicket,
+             ticket(kTicket)},
         Case{"https://example.com/x?a=1&ticket=" + kTicket + "&ticket=" + kOther, ticket(kTicket)},
         Case{"velmor-supply://handoff?ticket=zz&ticket=" + kTicket, ticket(kTicket)},
         Case{"velmor-supply://handoff?ticket=" + kTicket + "0&ticket=" + kOther, ticket(kOther)},
@@ -74,11 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{" " + kTicket, std::nullopt}, Case{"/usr/bin/velmor-vezade", std::nullopt},
                     Case{"", std::nullopt}));
 
+TEST(OurScheme, IsNamedByEitherSchemeInAnyCase) {
+  for (const char* text : {"velmor-supply://x", "VELMOR-Vezade:y", "velmor-supply:"}) {
+    EXPECT_TRUE(names_our_scheme(text)) << text;
+  }
+  for (const char* text :
+       {"velmor-supply", "velmor-launcher://x", " velmor-supply://x", kTicket.c_str()}) {
+    EXPECT_FALSE(names_our_scheme(text)) << text;
+  }
+}
+
 TEST(RegisteredSchemeLink, IsAnyParsableUrlOfTheRegisteredScheme) {
   EXPECT_TRUE(is_registered_scheme_link("velmor-supply://sso/result"));
   EXPECT_TRUE(is_registered_scheme_link("VELMOR-SUPPLY:anything"));
   EXPECT_FALSE(is_registered_scheme_link("velmor-vezade://sso/result?x"));
-  EXPECT_FALSE(is_registered_scheme_link("velmor-supply://sso/result?a b"));
+  EXPECT_TRUE(is_registered_scheme_link("velmor-supply://sso/result?a b"));
+  EXPECT_FALSE(is_registered_scheme_link("velmor-supply://ss o/result"));
   EXPECT_FALSE(is_registered_scheme_link(kTicket));
 }
 

@@ -3,7 +3,10 @@
 // It runs until its standard input closes.
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -28,6 +31,7 @@ class PrintingSink : public deeplink::IntakeSink {
     if (event == deeplink::kNewUrlEvent) listener->on_new_url_event(payload);
   }
   void raise_main_window(std::string_view token) override { print("raise " + std::string(token)); }
+  void log(std::string message) override { print("log " + message); }
 
  private:
   static void print(const std::string& line) {
@@ -45,13 +49,23 @@ int main(int argc, char** argv) {
   std::mutex mutex;  // the host runs intake on one thread; so does this probe
 
   auto self = instance::current_process_activation(argc, argv);
-  auto claim = instance::claim_single_instance({}, self, [&](instance::Activation activation) {
+  instance::InstanceOptions options;
+  // Tests of an instance that does not answer give up sooner than a user's start would.
+  if (const char* handoff = std::getenv("VELMOR_PROBE_HANDOFF_MS")) {
+    options.handoff_timeout = std::chrono::milliseconds(std::atol(handoff));
+    options.peer_timeout = std::min(options.peer_timeout, options.handoff_timeout / 2);
+  }
+  auto claim = instance::claim_single_instance(options, self, [&](instance::Activation activation) {
     std::lock_guard lock(mutex);
     intake.on_second_start(activation);
   });
+  for (const auto& line : claim.left_out) std::fprintf(stderr, "%s\n", line.c_str());
   switch (claim.role) {
     case instance::ClaimResult::Role::Forwarded:
       return 0;
+    case instance::ClaimResult::Role::NotTaken:
+      std::fprintf(stderr, "not taken: %s\n", claim.error.c_str());
+      return 3;
     case instance::ClaimResult::Role::Failed:
       std::fprintf(stderr, "%s\n", claim.error.c_str());
       return 2;

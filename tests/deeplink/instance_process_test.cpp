@@ -105,6 +105,8 @@ class Probe {
     return {};
   }
 
+  void signal(int number) { ::kill(pid_, number); }
+
   void crash() {
     ::kill(pid_, SIGKILL);
     wait_exit();
@@ -167,6 +169,25 @@ TEST_F(InstanceProcesses, SecondStartHandsOverItsTicketAndToken) {
   ::unsetenv("XDG_ACTIVATION_TOKEN");
   second_start({kTicket.substr(1)});  // 39 characters: nothing matches, the window still rises
   EXPECT_EQ(primary.read_until("raise"), Lines{"raise "});
+}
+
+TEST_F(InstanceProcesses, AStoppedInstanceGetsNoSecondInstanceAndNoStartTwice) {
+  const std::string abandoned = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+  Probe primary({}, true);
+  ASSERT_EQ(primary.read_until("ready"), Lines{"ready"});
+  primary.signal(SIGSTOP);
+  {
+    ::setenv("VELMOR_PROBE_HANDOFF_MS", "600", 1);
+    Probe second({abandoned}, false);
+    ::unsetenv("VELMOR_PROBE_HANDOFF_MS");
+    EXPECT_EQ(second.wait_exit(), 3) << "gave up, as neither a second instance nor a hand-over";
+  }
+  primary.signal(SIGCONT);
+  // The attempts it gave up on are not acted on when the instance runs again; a new start is.
+  second_start({kTicket});
+  EXPECT_EQ(
+      primary.read_until("raise"),
+      (Lines{"queue ticket " + kTicket, "emit launcher-handoff \"" + kTicket + "\"", "raise "}));
 }
 
 TEST_F(InstanceProcesses, CrashedInstanceLeavesNothingThatStopsAFreshStart) {

@@ -40,6 +40,7 @@ class RecordingSink : public IntakeSink {
   void raise_main_window(std::string_view token) override {
     calls.push_back("raise " + std::string(token));
   }
+  void log(std::string message) override { calls.push_back("log " + message); }
 };
 
 using Calls = std::vector<std::string>;
@@ -151,6 +152,43 @@ TEST_F(Intake, SecondStartRaisesTheWindowEvenWhenNothingMatched) {
   sink.calls.clear();
   intake.on_second_start({{kProgram}, "/", ""});
   EXPECT_EQ(sink.calls, Calls{"raise "});
+}
+
+TEST_F(Intake, LinksWithSpacesOrNonAsciiTextArriveEncoded) {
+  const std::string typed = "velmor-supply://sso/result?code=%E4&s=\xe4\xb8\xad\xe6\x96\x87 x";
+  const std::string link = "velmor-supply://sso/result?code=%E4&s=%E4%B8%AD%E6%96%87%20x";
+  const std::string query = "code=%E4&s=%E4%B8%AD%E6%96%87%20x";
+
+  intake.start({kProgram, typed});
+  EXPECT_EQ(sink.current_links, Calls{link});
+  EXPECT_EQ(sink.calls, (Calls{"queue sso " + query, "raise "}));
+
+  sink.calls.clear();
+  intake.on_second_start({{kProgram, typed}, "/", ""});
+  EXPECT_EQ(sink.calls.front(), R"(emit deep-link://new-url [")" + link + R"("])");
+  EXPECT_EQ(sink.sso_results, (Calls{query, query, query}));
+
+  sink.calls.clear();
+  intake.open_link("velmor-supply://business?view=\xe5\xba\x93\xe5\xad\x98");
+  EXPECT_EQ(
+      sink.calls,
+      Calls{R"(emit deep-link://new-url ["velmor-supply://business?view=%E5%BA%93%E5%AD%98"])"});
+}
+
+TEST_F(Intake, RefusedLinksAreLoggedWithoutTheirQuery) {
+  const std::string refused = "velmor-supply://ss o/result?code=secret#frag";
+  const std::string line =
+      "log ignored a link that is not a valid URL: velmor-supply://ss o/result (" +
+      std::to_string(refused.size()) + " bytes)";
+  intake.start({kProgram, refused});
+  EXPECT_EQ(sink.calls, Calls{line});
+  sink.calls.clear();
+  intake.on_second_start({{kProgram, refused, "velmor-launcher://x y", "--verbose"}, "/", ""});
+  EXPECT_EQ(sink.calls, (Calls{line, "raise "}));
+  sink.calls.clear();
+  intake.open_link(refused);
+  EXPECT_EQ(sink.calls, Calls{line});
+  EXPECT_TRUE(sink.current_links.empty());
 }
 
 TEST_F(Intake, SecondStartWithAnEmptySsoQueryAnnouncesTwice) {

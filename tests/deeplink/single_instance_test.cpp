@@ -1,6 +1,8 @@
 #include "instance/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -182,6 +184,49 @@ TEST_F(SingleInstance, MalformedOversizeOrSilentPeersAreRejectedAndTheInstanceKe
   EXPECT_EQ(inbox.wait_for(1), second);
   EXPECT_EQ(inbox.size(), 1u);
   ::close(silent);
+}
+
+TEST_F(SingleInstance, ASecondStartNeverBecomesAnInstanceWhileAnotherHoldsTheClaim) {
+  options.peer_timeout = 100ms;
+  options.handoff_timeout = 600ms;
+  // What a stopped instance looks like from outside: its lock held, its socket accepting into the
+  // backlog but never answering. Then one that holds the lock but does not listen (yet).
+  int lock = ::open((dir.path() / "test-app.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  int stopped = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un address = address_of(socket_path());
+  ASSERT_EQ(::bind(stopped, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(stopped, 16), 0);
+  for (const char* state : {"stopped", "not listening"}) {
+    SCOPED_TRACE(state);
+    const auto started = std::chrono::steady_clock::now();
+    ClaimResult result = claim(second);
+    EXPECT_EQ(result.role, ClaimResult::Role::NotTaken) << result.error;
+    EXPECT_FALSE(result.listener);
+    EXPECT_FALSE(result.error.empty());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, 500ms) << "tried again until the timeout";
+    EXPECT_LT(waited, 3s);
+    ::close(stopped);
+    ::unlink(socket_path().c_str());
+  }
+  ::close(lock);
+  EXPECT_EQ(inbox.size(), 0u);
+}
+
+TEST_F(SingleInstance, AnOversizeArgumentIsLeftOutAndTheRestHandedOver) {
+  auto primary = claim();
+  ASSERT_EQ(primary.role, ClaimResult::Role::Primary);
+  Activation oversize = second;
+  oversize.arguments.insert(
+      oversize.arguments.begin() + 1,
+      "velmor-supply://business?x=" + std::string(deeplink::kMaxActivationMessageBytes, 'x'));
+  ClaimResult result = claim(oversize);
+  EXPECT_EQ(result.role, ClaimResult::Role::Forwarded) << result.error;
+  ASSERT_EQ(result.left_out.size(), 1u);
+  EXPECT_TRUE(result.left_out[0].starts_with("left out argument 1 (65563 bytes)"))
+      << result.left_out[0];
+  EXPECT_EQ(inbox.wait_for(1), second);
 }
 
 TEST_F(SingleInstance, AThrowingHandlerDoesNotStopTheListener) {

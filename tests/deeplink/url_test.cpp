@@ -67,6 +67,31 @@ TEST(ParseUrl, RejectsWhatIsNotAWellFormedUrl) {
   EXPECT_FALSE(parse_url(std::string_view("velmor-supply://sso/\0", 21)));
 }
 
+TEST(NormalizeLink, EncodesWhatALenientParserEncodes) {
+  const struct {
+    const char* text;
+    const char* link;
+  } cases[] = {
+      {"velmor-supply://sso/result?code=%E4&s=\xe4\xb8\xad\xe6\x96\x87",
+       "velmor-supply://sso/result?code=%E4&s=%E4%B8%AD%E6%96%87"},
+      {"velmor-supply://sso/result?code=a b", "velmor-supply://sso/result?code=a%20b"},
+      {"velmor-supply://business/\xe5\xba\x93 \xe5\xad\x98#x y",
+       "velmor-supply://business/%E5%BA%93%20%E5%AD%98#x%20y"},
+      {" \t velmor-supply://sso/re\nsult?code=1\r\n ", "velmor-supply://sso/result?code=1"},
+      {"velmor-supply://sso/result?c=\x01\x7f", "velmor-supply://sso/result?c=%01%7F"},
+      // A host is encoded like an opaque host; one with a space stays as it is, and invalid.
+      {"velmor-supply://\xe4\xb8\xad/x", "velmor-supply://%E4%B8%AD/x"},
+      {"velmor-supply://ss o/result?code=a b", "velmor-supply://ss o/result?code=a b"},
+      {"velmor-supply://sso/result?code=abc", "velmor-supply://sso/result?code=abc"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(normalize_link(c.text), c.link) << c.text;
+    EXPECT_EQ(normalize_link(c.link), c.link) << "twice";
+  }
+  EXPECT_FALSE(parse_url(normalize_link("velmor-supply://ss o/result")));
+}
+
 TEST(FormDecode, DecodesPlusAndEscapesAndKeepsBrokenEscapes) {
   EXPECT_EQ(form_decode("a+b%20c%2Bd"), "a b c+d");
   EXPECT_EQ(form_decode("%41%6a"), "Aj");

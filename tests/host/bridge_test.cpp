@@ -11,6 +11,7 @@ namespace {
 using nlohmann::json;
 
 constexpr const char* kApp = "velmor-app://localhost";
+constexpr const char* kKey = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
 
 // Queues work instead of running it, so a test can see what runs where and when.
 class QueueExecutor : public Executor {
@@ -28,7 +29,7 @@ class QueueExecutor : public Executor {
 };
 
 struct BridgeFixture : ::testing::Test {
-  BridgeFixture() : bridge(registry, events, executor, kApp) {
+  BridgeFixture() : bridge(registry, events, executor, kApp, kKey) {
     registry.add({"echo",
                   {{"text", ArgType::String}, {"count", ArgType::Integer, false}},
                   RunOn::MainThread,
@@ -56,7 +57,10 @@ struct BridgeFixture : ::testing::Test {
   }
 
   static std::string invoke(std::string_view command, const json& args) {
-    return json{{"kind", "invoke"}, {"command", command}, {"args", args}}.dump();
+    return json{{"kind", "invoke"}, {"key", kKey}, {"command", command}, {"args", args}}.dump();
+  }
+  static std::string emit(std::string_view event, const json& payload) {
+    return json{{"kind", "emit"}, {"key", kKey}, {"event", event}, {"payload", payload}}.dump();
   }
 
   CommandRegistry registry;
@@ -122,8 +126,16 @@ TEST_F(BridgeFixture, RefusesOtherOrigins) {
 }
 
 TEST_F(BridgeFixture, RejectsMalformedMessages) {
-  for (const char* message : {"", "not json", "[]", "{\"kind\":\"invoke\"}", "{\"kind\":7}",
-                              "{\"kind\":\"other\",\"command\":\"echo\"}"}) {
+  const std::string key = kKey;
+  const std::string messages[] = {
+      "",
+      "not json",
+      "[]",
+      R"({"kind":7})",
+      R"({"kind":"invoke","key":")" + key + R"("})",
+      R"({"kind":"other","key":")" + key + R"(","command":"echo"})",
+  };
+  for (const std::string& message : messages) {
     EXPECT_EQ(call(message), (json{{"ok", false}, {"error", "malformed host message"}})) << message;
   }
 }
@@ -131,17 +143,64 @@ TEST_F(BridgeFixture, RejectsMalformedMessages) {
 TEST_F(BridgeFixture, PageEmitsReachHostListenersAndThePage) {
   json heard;
   std::vector<std::string> page;
-  events.listen("deep-link://new-url", [&](const json& payload) { heard = payload; });
+  events.listen("velmor-page-note", [&](const json& payload) { heard = payload; });
   events.set_page_sink([&](const std::string& event, const json&) { page.push_back(event); });
 
-  json reply =
-      call(json{{"kind", "emit"}, {"event", "deep-link://new-url"}, {"payload", {"a"}}}.dump());
-  EXPECT_EQ(reply, (json{{"ok", true}, {"value", nullptr}}));
+  EXPECT_EQ(call(emit("velmor-page-note", {"a"})), (json{{"ok", true}, {"value", nullptr}}));
   EXPECT_EQ(heard, json::array({"a"}));
-  EXPECT_EQ(page, std::vector<std::string>{"deep-link://new-url"});
+  EXPECT_EQ(page, std::vector<std::string>{"velmor-page-note"});
 
-  reply = call(json{{"kind", "emit"}, {"event", "bad name"}, {"payload", 1}}.dump());
-  EXPECT_EQ(reply, (json{{"ok", false}, {"error", "invalid event name bad name"}}));
+  EXPECT_EQ(call(emit("bad name", 1)),
+            (json{{"ok", false}, {"error", "invalid event name bad name"}}));
+}
+
+TEST_F(BridgeFixture, TheHostsOwnEventsAreNotAcceptedFromThePage) {
+  // A page-made "deep-link://new-url" would reach link intake and queue forged SSO results.
+  int heard = 0;
+  std::vector<std::string> page;
+  events.set_page_sink([&](const std::string& event, const json&) { page.push_back(event); });
+  for (const char* event : {"deep-link://new-url", "sso-result", "launcher-handoff",
+                            "velmor-session-changed", "velmor-identity-changed"}) {
+    SCOPED_TRACE(event);
+    events.listen(event, [&](const json&) { ++heard; });
+    EXPECT_EQ(call(emit(event, {"velmor-supply://sso/result?code=forged"})),
+              (json{{"ok", false}, {"error", std::string("the page may not emit ") + event}}));
+  }
+  EXPECT_EQ(heard, 0);
+  EXPECT_TRUE(page.empty());
+}
+
+TEST_F(BridgeFixture, MessagesWithoutThePagesKeyComeFromFramesInsideItAndAreRefused) {
+  const json refused = {{"ok", false},
+                        {"error", "messages from frames inside the page are not accepted"}};
+  json message = json::parse(invoke("echo", {{"text", "hi"}}));
+  for (const json& key : {json(), json(""), json("0f1e2d3c4b5a69788796a5b4c3d2e1f1"), json(7)}) {
+    SCOPED_TRACE(key.dump());
+    if (key.is_null()) {
+      message.erase("key");
+    } else {
+      message["key"] = key;
+    }
+    EXPECT_EQ(call(message.dump()), refused);
+  }
+  json note = json::parse(emit("velmor-page-note", 1));
+  note.erase("key");
+  EXPECT_EQ(call(note.dump()), refused);
+  EXPECT_EQ(runs, 0);
+
+  // A bridge without a key accepts nothing.
+  Bridge keyless(registry, events, executor, kApp, "");
+  json answer;
+  keyless.handle(kApp, R"({"kind":"invoke","key":"","command":"echo","args":{"text":"x"}})",
+                 [&](const std::string& envelope) { answer = json::parse(envelope); });
+  EXPECT_EQ(answer, refused);
+}
+
+TEST(BridgeKey, IsFreshForEveryWindow) {
+  const std::string key = new_bridge_key();
+  EXPECT_EQ(key.size(), 32u);
+  EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(new_bridge_key(), key);
 }
 
 TEST(ArgumentSchema, NestedObjectsAndOptionalKeys) {

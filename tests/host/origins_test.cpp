@@ -95,10 +95,21 @@ TEST(PageStartState, ASessionCountsOnlyWithATokenAndWithoutTheSignOutMark) {
   EXPECT_EQ(page_start_state(nullptr, true)["signInLinks"], true);
 }
 
+TEST(HostApiScript, SignsEveryMessageWithTheKeyWithoutShowingIt) {
+  const std::string script = host_api_script({"h", "1", "id", "P", "velmor-app://localhost",
+                                              "http://127.0.0.1:1", "null", "k3y\"</script>"});
+  EXPECT_NE(script.find(R"(const key = "k3y\"</script>";)"), std::string::npos);
+  EXPECT_NE(script.find("kind: 'invoke', key,"), std::string::npos);
+  EXPECT_NE(script.find("kind: 'emit', key,"), std::string::npos);
+  // Not a property of the frozen host object the page (and any frame in it) can read.
+  const std::string host_object = script.substr(script.find("Object.freeze({"));
+  EXPECT_EQ(host_object.find("key"), std::string::npos);
+}
+
 TEST(PageStartState, ReachesThePageAsAnObjectOnly) {
   const auto script = [](std::string_view start_state) {
     return host_api_script(
-        {"h", "1", "id", "P", "velmor-app://localhost", "http://127.0.0.1:1", start_state});
+        {"h", "1", "id", "P", "velmor-app://localhost", "http://127.0.0.1:1", start_state, "k"});
   };
   EXPECT_NE(script(R"({"session":true,"signInLinks":false})")
                 .find(R"(startState: Object.freeze({"session":true,"signInLinks":false}))"),

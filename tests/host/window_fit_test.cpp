@@ -76,5 +76,37 @@ TEST(WindowFit, MarginBindsOnNarrowScreens) {
   EXPECT_EQ(fit.x, 32);
 }
 
+TEST(WindowFit, FitsAgainOnceTheFrameIsKnown) {
+  const MonitorArea laptop{0, 0, 1366, 768, 1.0};
+  const MonitorArea other{1366, 0, 1920, 1080, 1.0};
+  const FitBasis before_map{laptop, 0, 0, false};
+  const struct {
+    const char* name;
+    std::optional<FitBasis> last;
+    FitBasis now;
+    bool refit;
+  } cases[] = {
+      {"never fitted", std::nullopt, before_map, true},
+      {"not mapped yet", before_map, before_map, false},
+      {"mapped with a title bar and borders", before_map, {laptop, 2, 25, true}, true},
+      {"mapped without a frame, as assumed", before_map, {laptop, 0, 0, true}, false},
+      {"frame known at the last fit, then changed",
+       FitBasis{laptop, 2, 25, true},
+       {laptop, 0, 0, true},
+       false},
+      {"frame known and unchanged", FitBasis{laptop, 2, 25, true}, {laptop, 2, 25, true}, false},
+      {"moved to another monitor", FitBasis{laptop, 2, 25, true}, {other, 2, 25, true}, true},
+      {"scale changed", FitBasis{laptop, 2, 25, true}, {{0, 0, 1366, 768, 2.0}, 2, 25, true}, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(needs_refit(c.last, c.now), c.refit) << c.name;
+  }
+
+  // Fitted with the frame, the outer height keeps to the cap (691 px of 768).
+  const WindowFit fit = fit_window(laptop, {1280, 800, 1282, 825});
+  EXPECT_EQ(fit.inner_height + 25, 691u);
+  EXPECT_EQ(fit.y, (768 - 691) / 2);
+}
+
 }  // namespace
 }  // namespace velmor::host

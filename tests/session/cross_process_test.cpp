@@ -84,7 +84,7 @@ TEST_F(CrossProcessTest, MixedWritersAndClearsNeverShowATornFile) {
     return false;
   };
   while (running()) {
-    if (const auto bytes = platform::read_file(paths_.session)) {
+    if (const auto bytes = platform::read_file(paths_.session, kMaxSessionFileBytes)) {
       ++reads;
       if (!parse_session(*bytes)) ++torn;
     }
@@ -162,6 +162,56 @@ TEST_F(CrossProcessTest, WriterKilledBeforeTheRenameLeavesThePreviousSession) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_FALSE(clear_session());
   EXPECT_LT(std::chrono::steady_clock::now() - started, 1s);
+}
+
+TEST_F(CrossProcessTest, ClearAndTheNextWriteRemoveWhatKilledWritersLeft) {
+  for (const bool by_clear : {true, false}) {
+    SCOPED_TRACE(by_clear ? "clear" : "write");
+    Child writer({kWorker, "hang-in-write"});
+    ASSERT_EQ(writer.read_line(10s), "paused") << writer.err();
+    const auto abandoned = dir_ / ("velmor-session.tmp." + std::to_string(writer.pid()));
+    writer.kill(SIGKILL);
+    EXPECT_EQ(writer.wait(), 128 + SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(abandoned));
+
+    // Left alone: the file of a writer that still runs, and names of any other form.
+    Child running({kCli, "watch"});
+    ASSERT_TRUE(running.started());
+    const std::filesystem::path kept[] = {
+        dir_ / ("velmor-session.tmp." + std::to_string(running.pid())),
+        dir_ / "velmor-session.tmp.",
+        dir_ / "velmor-session.tmp.12x",
+        dir_ / "velmor-session.tmp.99999999999",
+        dir_ / "velmor-session.json.tmp.1",
+    };
+    for (const auto& file : kept) testing::write_bytes(file, "x");
+
+    SessionFields fields;
+    fields.access_token = "after";
+    fields.refresh_token = "r";
+    fields.expires_at = 2;
+    fields.updated_by = "test";
+    ASSERT_FALSE(by_clear ? clear_session() : write_session(fields, std::nullopt));
+    EXPECT_FALSE(std::filesystem::exists(abandoned)) << "tokens outlived their writer";
+    for (const auto& file : kept) {
+      EXPECT_TRUE(std::filesystem::exists(file)) << file;
+      std::filesystem::remove(file);
+    }
+  }
+}
+
+TEST_F(CrossProcessTest, AFifoInPlaceOfTheSessionFileIsNoSessionAndHangsNothing) {
+  std::filesystem::create_directories(dir_);
+  ASSERT_EQ(::mkfifo(paths_.session.c_str(), 0600), 0);
+  Child show({kCli, "show"});
+  ASSERT_EQ(show.wait_for(5s), 0) << "the read waited for a writer of the FIFO";
+  EXPECT_EQ(show.out(), "none\n");
+
+  // A write looks at the stored session first (the keep rule), then replaces the FIFO.
+  Child write({kCli, "write"}, write_args("u1", "a1"));
+  ASSERT_EQ(write.wait_for(5s), 0) << write.err();
+  ASSERT_TRUE(load_session());
+  EXPECT_EQ(load_session()->fields.access_token, "a1");
 }
 
 TEST_F(CrossProcessTest, CommandLineToolShowWriteClear) {

@@ -278,6 +278,69 @@ TEST_F(StoreTest, WriteFailuresLeaveThePreviousSession) {
   EXPECT_FALSE(std::filesystem::exists(paths_.temp)) << "a failed rename removes its temp file";
 }
 
+TEST_F(StoreTest, ReadsOnlyARegularSessionFileUpToTheCap) {
+  const std::string record = read_bytes(fixture("other-product/full.json"));
+  // Trailing white space keeps the record valid JSON, so only the size can refuse it.
+  const auto padded = [&](std::size_t size) {
+    return record + std::string(size - record.size(), ' ');
+  };
+  const std::filesystem::path outside = root_ / "elsewhere.json";
+  write_bytes(outside, record);
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    bool session;
+  };
+  const Case cases[] = {
+      {"regular file at the cap",
+       [&] { write_bytes(paths_.session, padded(kMaxSessionFileBytes)); }, true},
+      {"one byte over the cap",
+       [&] { write_bytes(paths_.session, padded(kMaxSessionFileBytes + 1)); }, false},
+      {"link to a valid record", [&] { std::filesystem::create_symlink(outside, paths_.session); },
+       false},
+      {"directory", [&] { std::filesystem::create_directory(paths_.session); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    c.make();
+    EXPECT_EQ(load_session().has_value(), c.session);
+    EXPECT_EQ(read_session().has_value(), c.session);
+  }
+}
+
+TEST_F(StoreTest, WritesNeverFollowALink) {
+  const std::filesystem::path outside = root_ / "outside.txt";
+  struct Case {
+    const char* name;
+    std::filesystem::path StorePaths::*link;
+    bool clear;  // else a write
+    StoreError error;
+  };
+  const Case cases[] = {
+      // The temporary file's name is the writer's own: a link there is replaced, not written.
+      {"temporary file", &StorePaths::temp, false, std::nullopt},
+      {"logout marker", &StorePaths::marker, true, "Too many levels of symbolic links"},
+      {"audit log", &StorePaths::audit, true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    write_bytes(outside, "untouched");
+    std::filesystem::create_symlink(outside, paths_.*c.link);
+
+    const StoreError error =
+        c.clear ? clear_session() : write_session(make_fields("u1", "A", "RA", 100), std::nullopt);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(read_bytes(outside), "untouched");
+    if (!c.clear) {
+      EXPECT_EQ(load_session()->fields.access_token, "A");
+    }
+  }
+}
+
 TEST_F(StoreTest, FilesArePrivateToTheUser) {
   ::setenv(kRuntimeDirVariable, (root_ / "a" / "b").c_str(), 1);
   const StorePaths paths = store_paths(root_ / "a" / "b");

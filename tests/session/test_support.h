@@ -137,7 +137,7 @@ class Child {
   // Waits for the exit; the exit status, or 128 + signal.
   int wait() {
     if (exited_) return status_;
-    drain();
+    drain(-1);
     int raw = 0;
     while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
     }
@@ -146,19 +146,37 @@ class Child {
     return status_;
   }
 
+  // Like wait(), or nothing if the child has not closed its output within the timeout.
+  std::optional<int> wait_for(std::chrono::milliseconds timeout) {
+    if (!exited_ && !drain(static_cast<int>(timeout.count()))) return std::nullopt;
+    return wait();
+  }
+
   void kill(int signal) { ::kill(pid_, signal); }
 
   const std::string& out() const { return stdout_; }
   const std::string& err() const { return stderr_; }
 
  private:
-  // Reads both pipes to their end so a chatty child never blocks on a full pipe.
-  void drain() {
+  // Reads both pipes to their end so a chatty child never blocks on a full pipe; false if they
+  // are still open after `timeout_ms` (-1: no limit).
+  bool drain(int timeout_ms) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
     std::string* sinks[2] = {&stdout_, &stderr_};
     int open = 2;
+    for (auto& fd : fds) {
+      if (fd.fd < 0) --open;
+    }
     while (open > 0) {
-      if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
+      int wait_ms = -1;
+      if (timeout_ms >= 0) {
+        wait_ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now())
+                                       .count());
+        if (wait_ms <= 0) return false;
+      }
+      if (::poll(fds, 2, wait_ms) < 0 && errno != EINTR) return true;
       for (int i = 0; i < 2; ++i) {
         if (fds[i].fd < 0 || fds[i].revents == 0) continue;
         char chunk[4096];
@@ -166,11 +184,14 @@ class Child {
         if (n > 0) {
           sinks[i]->append(chunk, static_cast<std::size_t>(n));
         } else {
+          ::close(fds[i].fd);
+          (i == 0 ? out_ : err_) = -1;
           fds[i].fd = -1;
           --open;
         }
       }
     }
+    return true;
   }
 
   pid_t pid_ = -1;
