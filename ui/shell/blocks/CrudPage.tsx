@@ -5,7 +5,7 @@ import { joinPath } from '../api';
 import { PageHeader } from './PageHeader';
 import { DataTable, type TableColumn } from './DataTable';
 import { FormGrid, buildBody, firstMissing, initialValues, type FieldSpec, type FormValues } from './fields';
-import { RequestFailure, errorText, listItems, sendRequest, useBlocksApi, type RequestSpec } from './api';
+import { failureParts, listItems, sendRequest, useBlocksApi, type RequestSpec } from './api';
 import { confirm, type ConfirmRequest } from './dialogs';
 import { toast } from './toast';
 import { fillText, useShared } from './texts';
@@ -100,11 +100,6 @@ function appliedOf(values: FilterValues): FilterValues {
   return out;
 }
 
-function failureParts(e: unknown): { status: string; body: string } {
-  if (e instanceof RequestFailure) return { status: String(e.status), body: e.bodyText };
-  return { status: errorText(e), body: '' };
-}
-
 /** A register screen (list, create / edit dialog, delete) from one declaration. */
 export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
   const api = useBlocksApi();
@@ -194,7 +189,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
     }
     const body = config.toBody
       ? config.toBody(values, record)
-      : buildBody(config.fields, values, { trim: true });
+      : buildBody(config.fields, values, { trim: true, clearedAsNull: record !== null });
     setSaving(true);
     try {
       await sendRequest(

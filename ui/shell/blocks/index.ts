@@ -19,6 +19,7 @@ export {
   sendRequest,
   errorText,
   RequestFailure,
+  failureParts,
   type BlocksApi,
   type RequestSpec,
   type QueryValue,
