@@ -42,7 +42,9 @@ export function operationPath(op: Operation, params: PathParams = {}): string {
 export function operationRequest(op: Operation, params?: PathParams, data?: unknown): RequestSpec {
   const path = operationPath(op, params);
   if (op.method === 'GET' || op.method === 'DELETE') {
-    return data === undefined ? { method: op.method, path } : { method: op.method, path, query: data as QueryParams };
+    return data === undefined
+      ? { method: op.method, path }
+      : { method: op.method, path, query: data as QueryParams };
   }
   return { method: op.method, path, body: data ?? (op.method === 'POST' ? {} : undefined) };
 }
