@@ -87,7 +87,7 @@ export class SessionState {
   private readonly renderListeners = new Set<() => void>();
   private readonly flights = new Map<string, Promise<TokenSet>>();
   private reconcileRunning: Promise<boolean> | null = null;
-  private reconcileNext: Promise<boolean> | null = null;
+  private reconcileAgain = false;
   private refreshTimer: TimerHandle | null = null;
   private expiryTimer: TimerHandle | null = null;
   private recoveringFlag = false;
@@ -335,24 +335,24 @@ export class SessionState {
   /**
    * Adopts, publishes or drops the session according to the shared file; answers whether the window
    * is signed in afterwards. Calls that arrive while one runs share a single follow-up run, so the two
-   * events of one change lead to one read after the change.
+   * events of one change lead to one read after the change, and every caller gets the answer of the
+   * last run. Nothing this runs may wait for it (a refresh only asks for a follow-up run).
    */
   reconcile(): Promise<boolean> {
-    if (!this.reconcileRunning) {
-      this.reconcileRunning = this.reconcileOnce().finally(() => {
+    this.reconcileAgain = true;
+    this.reconcileRunning ??= (async () => {
+      let signedIn = false;
+      try {
+        while (this.reconcileAgain) {
+          this.reconcileAgain = false;
+          signedIn = await this.reconcileOnce();
+        }
+      } finally {
         this.reconcileRunning = null;
-      });
-      return this.reconcileRunning;
-    }
-    if (!this.reconcileNext) {
-      this.reconcileNext = this.reconcileRunning
-        .catch(() => false)
-        .then(() => {
-          this.reconcileNext = null;
-          return this.reconcile();
-        });
-    }
-    return this.reconcileNext;
+      }
+      return signedIn;
+    })();
+    return this.reconcileRunning;
   }
 
   private async reconcileOnce(): Promise<boolean> {
@@ -511,7 +511,9 @@ export class SessionState {
       try {
         await this.publish(next, guard);
       } catch (error) {
-        if (errorText(error).includes(SESSION_CHANGED) && this.epochCounter === epoch) await this.reconcile();
+        // Another product wrote meanwhile: the session check adopts what it wrote. It is not waited
+        // for here, as it may itself be waiting for this refresh.
+        if (errorText(error).includes(SESSION_CHANGED) && this.epochCounter === epoch) void this.reconcile();
         throw error;
       }
       if (this.epochCounter !== epoch) throw new Error(STALE_REFRESH_RESPONSE);
@@ -533,6 +535,8 @@ export class SessionState {
       return true;
     } catch (error) {
       this.deps.log?.('session refresh after 401 failed:', errorText(error));
+      // Another product renewed the session meanwhile; the request may go again with that one.
+      if (errorText(error).includes(SESSION_CHANGED)) return this.reconcile();
       return false;
     }
   }
