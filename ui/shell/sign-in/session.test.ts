@@ -323,6 +323,29 @@ describe('refresh', () => {
     expect(session.isSignedIn()).toBe(true);
   });
 
+  it.each([
+    ['30 days', 30 * 86_400_000],
+    ['just past the longest timer', 2 ** 31 - 1 + 30_000],
+    ['a year', 365 * 86_400_000],
+  ])('refreshes a token valid for %s once, a minute before expiry', async (_, lifetime) => {
+    const { http, session } = sessionFixture({ inHost: false });
+    const expiresAt = Date.now() + lifetime;
+    let issued = 0;
+    http.on('POST /auth/refresh', () =>
+      json(200, { access_token: jwt({ sub: 'u1', v: ++issued }), expires_in: lifetime / 1000 }),
+    );
+    session.storeLocal(tokenSet('u1', '42', { expiresAt }));
+    await vi.advanceTimersByTimeAsync(50);
+    expect(http.count('POST /auth/refresh')).toBe(0);
+    await vi.advanceTimersByTimeAsync(expiresAt - 60_000 - Date.now() - 1);
+    expect(http.count('POST /auth/refresh')).toBe(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(http.count('POST /auth/refresh')).toBe(1);
+    await vi.advanceTimersByTimeAsync(50);
+    expect(http.count('POST /auth/refresh')).toBe(1);
+    expect(session.isSignedIn()).toBe(true);
+  });
+
   it('gives a lapsed session one more chance through the host before showing sign-in', async () => {
     const { host, session } = sessionFixture();
     const local = tokenSet('u1', '42', { expiresAt: Date.now() + 10_000, refreshToken: '' });

@@ -24,6 +24,8 @@ const ADOPT_MIN_VALIDITY_MS = 30_000;
 /** The scheduled refresh runs this long before expiry (at most a fifth of the lifetime). */
 const REFRESH_LEAD_MS = 60_000;
 const REFRESH_RETRY_MS = 10_000;
+/** Timers fire at once when asked for more than this (2^31 − 1 ms, about 24.8 days). */
+export const LONGEST_TIMER_MS = 2 ** 31 - 1;
 
 /** What the host answers to `read_session_credential`. */
 export interface HostCredential {
@@ -582,7 +584,9 @@ export class SessionState {
     if (stored.refreshToken) {
       const lead = Math.min(REFRESH_LEAD_MS, remaining / 5);
       const delay = retryIn ?? Math.max(0, remaining - lead);
-      if (delay < remaining) {
+      // A refresh beyond a timer's reach is planned again by the expiry timer below, which then
+      // fires well before it.
+      if (delay < remaining && delay <= LONGEST_TIMER_MS) {
         const epoch = this.epochCounter;
         this.refreshTimer = clock.setTimeout(() => {
           this.refreshTimer = null;
@@ -593,10 +597,16 @@ export class SessionState {
         }, delay);
       }
     }
-    this.expiryTimer = clock.setTimeout(() => {
-      this.expiryTimer = null;
-      this.recoverAfterExpiry();
-    }, remaining + 1);
+    // A long-lived token: the timer wakes up once it can reach no further and plans again.
+    const capped = remaining + 1 > LONGEST_TIMER_MS;
+    this.expiryTimer = clock.setTimeout(
+      () => {
+        this.expiryTimer = null;
+        if (capped) this.scheduleTimers();
+        else this.recoverAfterExpiry();
+      },
+      capped ? LONGEST_TIMER_MS : remaining + 1,
+    );
   }
 
   private recoverAfterExpiry(): void {
