@@ -1,4 +1,4 @@
-import { Button, Space, theme } from 'antd';
+import { Button, Space } from 'antd';
 import type { ReactNode } from 'react';
 import { CENTRED_MESSAGE } from './fullWindow';
 
@@ -22,19 +22,6 @@ export function GateScreen({
         {actions && <Space>{actions}</Space>}
       </div>
     </main>
-  );
-}
-
-/** Lays a gate screen over the interface, which stays mounted beneath it. */
-export function GateCover({ children }: { children: ReactNode }) {
-  const { token } = theme.useToken();
-  return (
-    <div
-      data-testid="gate-cover"
-      style={{ position: 'fixed', inset: 0, zIndex: 2000, overflow: 'auto', background: token.colorBgLayout }}
-    >
-      {children}
-    </div>
   );
 }
 

@@ -133,7 +133,7 @@ describe('product access gate', () => {
     expect(screen.getByText(ACCESS_TEXTS.timeout)).toBeTruthy();
   });
 
-  it('lays the refusal over the interface when a periodic re-check fails, keeping its state, until "重新检查" passes', async () => {
+  it('hides the interface behind the refusal when a periodic re-check fails, keeping its state, until "重新检查" passes', async () => {
     let answer = granted;
     const fixture = runtimeFixture({ inHost: false });
     fixture.session.storeLocal(tokenSet('u1', '42'), 'demo · admin');
@@ -144,10 +144,9 @@ describe('product access gate', () => {
     answer = json(502, {});
     await act(() => vi.advanceTimersByTimeAsync(60_000));
     expect(screen.getByText(ACCESS_TEXTS.unavailable)).toBeTruthy();
-    // Covered and out of reach, but still there with its state.
+    // Hidden and out of reach, but still there with its state.
     expect(screen.queryByRole('button', { name: 'count 1' })).toBeNull();
-    expect(screen.getByRole('button', { name: 'count 1', hidden: true })).toBeTruthy();
-    expect(screen.getByTestId('gate-cover')).toBeTruthy();
+    expect(screen.getByText('count 1')).toBeTruthy();
     answer = granted;
     fireEvent.click(screen.getByRole('button', { name: '重新检查' }));
     await flush();
@@ -164,11 +163,11 @@ describe('product access gate', () => {
     renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath="/" shell={<Counter />} />);
     await flush();
     expect(screen.getByText('正在验证应用授权')).toBeTruthy();
-    expect(screen.queryByRole('button', { name: 'count 0', hidden: true })).toBeNull();
+    expect(screen.queryByText('count 0')).toBeNull();
     answer.resolve(json(403, {}));
     await flush();
     expect(screen.getByText('无法进入此应用')).toBeTruthy();
-    expect(screen.queryByRole('button', { name: 'count 0', hidden: true })).toBeNull();
+    expect(screen.queryByText('count 0')).toBeNull();
   });
 
   it('signs out from the refusal screen', async () => {

@@ -1,8 +1,8 @@
-import { useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { Activity, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { createMemoryRouter, Navigate, RouterProvider } from 'react-router';
 import { createQueryClient } from '../api';
-import { GateButton, GateCover, GateScreen } from './GateScreen';
+import { GateButton, GateScreen } from './GateScreen';
 import { SessionContext, useAuthText, useSession, useSessionRuntime } from './context';
 import { LoginPage } from './login/LoginPage';
 import { sessionRuntime, type SessionRuntime } from './runtime';
@@ -98,9 +98,9 @@ function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'ru
 
 /**
  * The product access gate around the whole interface. Until access is confirmed for the signed-in
- * user the gate stands alone; once the interface has been shown to that user it stays mounted under a
- * later refusal (a failed periodic check, a network blip), so its tabs and unsaved forms survive
- * until a passing check uncovers them again.
+ * user the gate stands alone; once the interface has been shown to that user it stays mounted, hidden,
+ * behind a later refusal (a failed periodic check, a network blip), so its tabs and unsaved forms
+ * survive until a passing check shows them again.
  */
 function AccessGateView({ children }: { children: ReactNode }) {
   const { session, gate } = useSessionRuntime();
@@ -145,16 +145,10 @@ function AccessGateView({ children }: { children: ReactNode }) {
   return (
     <>
       {keep && (
-        // The same element whether covered or not, so nothing below is mounted anew.
-        <div
-          style={{ display: 'contents' }}
-          inert={screen !== null}
-          aria-hidden={screen !== null || undefined}
-        >
-          {children}
-        </div>
+        // Hidden, not unmounted: its state is kept while its effects rest until it shows again.
+        <Activity mode={screen ? 'hidden' : 'visible'}>{children}</Activity>
       )}
-      {screen && (keep ? <GateCover>{screen}</GateCover> : screen)}
+      {screen}
     </>
   );
 }
