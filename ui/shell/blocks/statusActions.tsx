@@ -9,7 +9,13 @@ import { toast } from './toast';
 
 /** What an action asks before it runs. */
 export type ActionAsk =
-  | { kind: 'confirm' | 'danger'; title: string; message?: string; confirmText?: string }
+  | {
+      kind: 'confirm' | 'danger' | 'destructive';
+      title: string;
+      message?: string;
+      detail?: string;
+      confirmText?: string;
+    }
   /** A text the request receives; `required` refuses an empty one. */
   | { kind: 'prompt'; title: string; required?: boolean };
 
@@ -27,6 +33,8 @@ export interface StatusAction<T> {
   success?: string;
   /** "{what} failed" lead of the failure sentence (defaults to the label). */
   failed?: string;
+  /** The whole failure sentence, when the page words it itself. */
+  failure?: (error: unknown) => string;
   primary?: boolean;
   danger?: boolean;
   /** Shown as an icon button named by the label. */
@@ -57,9 +65,10 @@ async function askFirst<T>(action: StatusAction<T>, record: T): Promise<{ go: bo
     return { go: true, input };
   }
   const ok = await confirm({
-    kind: ask.kind === 'danger' ? 'danger' : 'warn',
+    kind: ask.kind === 'confirm' ? 'warn' : ask.kind,
     title: ask.title,
     message: ask.message,
+    detail: ask.detail,
     confirmText: ask.confirmText ?? action.label,
   });
   return { go: ok };
@@ -78,7 +87,7 @@ export async function runStatusAction<T>(action: StatusAction<T>, record: T): Pr
   try {
     await action.request(record, input);
   } catch (e) {
-    toast.error(`${failedLead(action)}: ${errorMessage(e)}`);
+    toast.error(action.failure ? action.failure(e) : `${failedLead(action)}: ${errorMessage(e)}`);
     return false;
   }
   if (action.success) toast.success(action.success);

@@ -5,6 +5,7 @@ import { EyeOutlined, PlusOutlined, ReloadOutlined } from '@ant-design/icons';
 import {
   DataTable,
   PageHeader,
+  StatusActionButtons,
   confirm,
   formatDateTime,
   formatQuantity,
@@ -14,7 +15,7 @@ import {
   useBlocksApi,
   type TableColumn,
 } from '../../shell/blocks';
-import { nameOrId, useWarehouseText, type WarehouseText } from '../common';
+import { nameOrId, useWarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
 import { failureStatus } from './failures';
 import { OrderCreateDialog } from './OrderCreateDialog';
@@ -26,33 +27,14 @@ import {
   ORDER_STATUSES,
   cancellable,
   kindOfRoute,
-  rowActions,
   selectionState,
   toggleAll,
   toggleOne,
   type OrderKind,
-  type RowAction,
   type WarehouseOrder,
 } from './orders';
 import { downloadWorkbook } from './workbooks';
-
-/** The action word of the notices ("Submit succeeded", "Complete failed: …"). */
-function actionWord(text: WarehouseText, action: RowAction): string {
-  switch (action) {
-    case 'submit':
-      return text('order.action.submit', 'Submit');
-    case 'approve':
-      return text('order.action.approve', 'Approve');
-    case 'complete':
-      return text('order.action.complete', 'Complete');
-    case 'cancel':
-      return text('order.action.cancel', 'Cancel');
-    case 'examineApprove':
-      return text('order.examineApprove', 'Approve');
-    case 'examineReject':
-      return text('order.examineReject', 'Reject');
-  }
-}
+import { movementActions } from './actions';
 
 /** One screen for the stock movements of one kind. */
 export function MovementsScreen({ kind }: { kind: OrderKind }) {
@@ -123,61 +105,7 @@ export function MovementsScreen({ kind }: { kind: OrderKind }) {
   const headerState = selectionState(selected, rowKeys);
   const selectedCount = rowKeys.filter((k) => selected.has(k)).length;
 
-  const runAction = async (order: WarehouseOrder, action: RowAction) => {
-    const no = order.orderNo ?? order.id;
-    if (action === 'complete') {
-      const ok = await confirm({
-        kind: 'destructive',
-        title: text('order.confirmCompleteTitle', '完成单据将更新库存'),
-        message: text('order.confirmComplete', '确认完成单据 {{orderNo}}?', { orderNo: no }),
-        detail: text('order.confirmCompleteDetail', '完成动作会真实修改库存账目,且不可撤销。'),
-        confirmText: actionWord(text, 'complete'),
-      });
-      if (!ok) return;
-    } else if (action === 'cancel') {
-      const ok = await confirm({
-        kind: 'danger',
-        title: text('order.confirmCancelTitle', '取消单据?'),
-        message: text('order.confirmCancel', 'Confirm cancel order {{no}}?', { no }),
-        confirmText: actionWord(text, 'cancel'),
-      });
-      if (!ok) return;
-    }
-    const id = { id: order.id };
-    const review = action === 'examineApprove' || action === 'examineReject';
-    const request =
-      action === 'submit'
-        ? warehouseRequest('orderTransition', id, { status: 'pending' })
-        : action === 'approve'
-          ? warehouseRequest('orderTransition', id, { status: 'approved' })
-          : action === 'complete'
-            ? warehouseRequest('orderComplete', id, {})
-            : action === 'cancel'
-              ? warehouseRequest('orderCancel', id, {})
-              : warehouseRequest('orderExamine', id, { approved: action === 'examineApprove' });
-    setBusy(true);
-    try {
-      await sendRequest(api, request);
-      toast.success(
-        review
-          ? text('order.reviewSucceeded', 'Review action succeeded')
-          : text('order.actionSucceeded', '{{action}} succeeded', { action: actionWord(text, action) }),
-      );
-      await reload();
-    } catch (e) {
-      const failure = failureStatus(e);
-      toast.error(
-        review
-          ? text('order.reviewFailed', 'Review action failed: {{status}}', { status: failure })
-          : text('order.actionFailed', '{{action}} failed: {{status}}', {
-              action: actionWord(text, action),
-              status: failure,
-            }),
-      );
-    } finally {
-      setBusy(false);
-    }
-  };
+  const actions = useMemo(() => movementActions(kind, text, api), [kind, text, api]);
 
   const batchCancel = async () => {
     const ok = await confirm({
@@ -304,18 +232,7 @@ export function MovementsScreen({ kind }: { kind: OrderKind }) {
             title={text('order.view', 'View')}
             onClick={() => setViewing(r)}
           />
-          {rowActions(kind, r.status).map((action) => (
-            <Button
-              key={action}
-              size="small"
-              type={action === 'complete' ? 'primary' : 'default'}
-              danger={action === 'cancel' || action === 'examineReject'}
-              disabled={busy}
-              onClick={() => void runAction(r, action)}
-            >
-              {actionWord(text, action)}
-            </Button>
-          ))}
+          <StatusActionButtons decl={actions} record={r} onDone={() => void reload()} />
         </Space>
       ),
     },

@@ -4,7 +4,6 @@ import {
   effectiveAtOf,
   emptyLine,
   kindOfRoute,
-  rowActions,
   selectionState,
   toggleAll,
   toggleOne,
@@ -13,6 +12,14 @@ import {
   type FormLine,
   type OrderKind,
 } from './orders';
+import { actionsFor, defaultBlocksApi } from '../../shell/blocks';
+import { movementActions } from './actions';
+
+const rowActions = (kind: OrderKind, status: string) =>
+  actionsFor(
+    movementActions(kind, (_key, fallback) => fallback, defaultBlocksApi),
+    { id: 'x', status },
+  ).map((a) => a.key);
 
 const line = (patch: Partial<FormLine>): FormLine => ({ ...emptyLine(), ...patch });
 

@@ -85,24 +85,6 @@ export function statusInfo(status: unknown): { known: boolean; label: string; co
   return hit ? { known: true, label: hit[1], color: hit[2] } : { known: false, label: raw, color: 'default' };
 }
 
-export type RowAction = 'submit' | 'approve' | 'examineApprove' | 'examineReject' | 'complete' | 'cancel';
-
-/** The status actions a row offers (the view button is always there). */
-export function rowActions(kind: OrderKind, status: unknown): RowAction[] {
-  switch (status) {
-    case 'draft':
-      return ['submit', 'cancel'];
-    case 'pending':
-      return ORDER_KINDS[kind].reviewed
-        ? ['examineApprove', 'examineReject', 'cancel']
-        : ['approve', 'cancel'];
-    case 'approved':
-      return ['complete', 'cancel'];
-    default:
-      return [];
-  }
-}
-
 /** Orders a batch cancel still touches: neither completed nor cancelled. */
 export function cancellable(order: WarehouseOrder): boolean {
   return order.status !== 'completed' && order.status !== 'cancelled';
