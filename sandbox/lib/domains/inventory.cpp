@@ -342,6 +342,7 @@ json day_list(const Store& store, const std::string& scope, const json& body) {
                       {"skuId", row["skuId"]},
                       {"skuCode", text(row, "skuCode")},
                       {"warehouseId", row["warehouseId"]},
+                      {"warehouseName", text(row, "warehouseName")},
                       {"openingQty", opening},
                       {"inQty", d.in},
                       {"outQty", d.out},

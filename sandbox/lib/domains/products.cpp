@@ -13,6 +13,7 @@
 
 #include "app.h"
 #include "domains/domains.h"
+#include "domains/inventory_ledger.h"
 #include "http_util.h"
 #include "store.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 constexpr const char* kMaterials = "materials";
 constexpr const char* kTags = "material_tags";
-constexpr const char* kXlsxType =
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 const std::set<std::string>& material_kinds() {
   static const std::set<std::string> kinds = {"single", "assembly", "semi_finished", "package"};
@@ -52,6 +51,26 @@ std::optional<json> find_by_sku(const Store& store, const std::string& scope,
     return !hit;
   });
   return hit;
+}
+
+// The purchase cost the list shows: the default supplier offer's price (one source, the one the
+// quotes and "Batch set purchase cost" read and write).
+void present_cost(json& record, const HookContext& ctx) {
+  auto price = default_purchase_price(ctx.store, ctx.scope, text_of(record, "id"));
+  record["costPrice"] = price ? json(*price) : json(nullptr);
+}
+
+// The supplier offers of a product, the default one first.
+std::vector<json> offers_of(const Store& store, const std::string& scope, const std::string& id) {
+  std::vector<json> offers;
+  store.scan("suppliers_skus", scope, [&](const json& doc) {
+    if (text_of(doc, "skuId") == id) offers.push_back(doc);
+    return true;
+  });
+  std::reverse(offers.begin(), offers.end());
+  std::stable_partition(offers.begin(), offers.end(),
+                        [](const json& o) { return o.value("isDefault", false); });
+  return offers;
 }
 
 CollectionSpec materials() {
@@ -93,7 +112,9 @@ CollectionSpec materials() {
       }
     }
   };
+  spec.present = present_cost;
   spec.compute = [](json& record, const HookContext&) {
+    record.erase("costPrice");  // read from the default supplier offer, never stored here
     for (const auto& [write, stored] : kAliases) {
       if (record.contains(write)) record[stored] = record[write];
       if (record.contains(stored)) record[write] = record[stored];
@@ -108,146 +129,8 @@ CollectionSpec materials() {
 
 // The list rows without the per-product sub-tables the pop-overs load on their own.
 json list_row(json doc) {
-  for (const char* key :
-       {"stepPrices", "suppliers", "inventory", "itemDim", "tagIds", "consumables"})
-    doc.erase(key);
+  for (const char* key : {"itemDim", "tagIds", "consumables"}) doc.erase(key);
   return doc;
-}
-
-// --- workbooks --------------------------------------------------------------------------------
-
-std::uint32_t crc32(const std::string& data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char byte : data) c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-void put16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void put32(std::string& out, std::uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-std::uint32_t get16(const std::string& in, std::size_t at) {
-  return static_cast<unsigned char>(in[at]) | (static_cast<unsigned char>(in[at + 1]) << 8);
-}
-std::uint32_t get32(const std::string& in, std::size_t at) {
-  return get16(in, at) | (get16(in, at + 2) << 16);
-}
-
-std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string out, central;
-  for (const auto& [name, data] : entries) {
-    const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
-    const std::uint32_t crc = crc32(data);
-    const auto size = static_cast<std::uint32_t>(data.size());
-    put32(out, 0x04034b50);
-    put16(out, 20);
-    put16(out, 0);  // flags
-    put16(out, 0);  // stored
-    put16(out, 0);
-    put16(out, 0x21);  // 1980-01-01
-    put32(out, crc);
-    put32(out, size);
-    put32(out, size);
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
-    out += name;
-    out += data;
-    put32(central, 0x02014b50);
-    put16(central, 20);
-    put16(central, 20);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0x21);
-    put32(central, crc);
-    put32(central, size);
-    put32(central, size);
-    put16(central, static_cast<std::uint32_t>(name.size()));
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put32(central, 0);
-    put32(central, offset);
-    central += name;
-  }
-  const auto central_offset = static_cast<std::uint32_t>(out.size());
-  out += central;
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, static_cast<std::uint32_t>(entries.size()));
-  put16(out, static_cast<std::uint32_t>(entries.size()));
-  put32(out, static_cast<std::uint32_t>(central.size()));
-  put32(out, central_offset);
-  put16(out, 0);
-  return out;
-}
-
-std::string xml_escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string xml_unescape(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '&') {
-      out += text[i];
-      continue;
-    }
-    static const std::array<std::pair<const char*, char>, 5> kEntities = {
-        {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
-    bool matched = false;
-    for (const auto& [entity, ch] : kEntities) {
-      if (text.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
-        out += ch;
-        i += std::char_traits<char>::length(entity) - 1;
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) out += '&';
-  }
-  return out;
-}
-
-std::string column_name(std::size_t index) {
-  std::string name;
-  for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26)
-    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-  return name;
 }
 
 const SheetRows& template_rows() {
@@ -357,109 +240,6 @@ std::string serial_for(const Store& store, const std::string& scope) {
 
 }  // namespace
 
-void send_workbook(httplib::Response& res, const SheetRows& rows, const std::string& file_name) {
-  res.status = 200;
-  res.set_header("Content-Disposition", "attachment; filename=\"" + file_name + "\"");
-  res.set_content(xlsx_workbook(rows), kXlsxType);
-}
-
-bool ends_with_ci(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
-        suffix[i])
-      return false;
-  }
-  return true;
-}
-
-std::string xlsx_workbook(const SheetRows& rows) {
-  const std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel_ns = "http://schemas.openxmlformats.org/package/2006/relationships";
-  const std::string doc_rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  std::string sheet = xml + "<worksheet xmlns=\"" + main_ns + "\"><sheetData>";
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::string row_no = std::to_string(r + 1);
-    sheet += "<row r=\"" + row_no + "\">";
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      sheet += "<c r=\"" + column_name(c) + row_no +
-               "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_escape(rows[r][c]) +
-               "</t></is></c>";
-    }
-    sheet += "</row>";
-  }
-  sheet += "</sheetData></worksheet>";
-  return stored_zip({
-      {"[Content_Types].xml",
-       xml + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" "
-             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/xl/workbook.xml\" "
-             "ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-             "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-             "ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-             "</Types>"},
-      {"_rels/.rels", xml + "<Relationships xmlns=\"" + rel_ns +
-                          "\"><Relationship Id=\"rId1\" Type=\"" + doc_rel +
-                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml", xml + "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + doc_rel +
-                              "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
-                              "</sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       xml + "<Relationships xmlns=\"" + rel_ns + "\"><Relationship Id=\"rId1\" Type=\"" + doc_rel +
-           "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml", sheet},
-  });
-}
-
-SheetRows xlsx_rows(const std::string& file) {
-  const std::string wanted = "xl/worksheets/sheet1.xml";
-  std::string sheet;
-  bool found = false;
-  for (std::size_t at = 0; at + 30 <= file.size() && get32(file, at) == 0x04034b50;) {
-    const std::uint32_t method = get16(file, at + 8);
-    const std::uint32_t size = get32(file, at + 18);
-    const std::uint32_t name_len = get16(file, at + 26);
-    const std::uint32_t extra_len = get16(file, at + 28);
-    const std::size_t data = at + 30 + name_len + extra_len;
-    if (get16(file, at + 6) & 0x08 || data + size > file.size()) {
-      throw std::runtime_error("工作簿格式无法读取");
-    }
-    if (file.compare(at + 30, name_len, wanted) == 0) {
-      if (method != 0) throw std::runtime_error("工作簿为压缩格式，请使用导入模板另存");
-      sheet = file.substr(data, size);
-      found = true;
-      break;
-    }
-    at = data + size;
-  }
-  if (!found) throw std::runtime_error("文件不是有效的 .xlsx 工作簿");
-  SheetRows rows;
-  for (std::size_t at = sheet.find("<row"); at != std::string::npos; at = sheet.find("<row", at)) {
-    const std::size_t end = sheet.find("</row>", at);
-    if (end == std::string::npos) break;
-    std::vector<std::string> cells;
-    for (std::size_t c = sheet.find("<c ", at); c != std::string::npos && c < end;
-         c = sheet.find("<c ", c + 1)) {
-      const std::size_t close = sheet.find("</c>", c);
-      const std::size_t t = sheet.find("<t", c);
-      std::string value;
-      if (t != std::string::npos && t < close) {
-        const std::size_t start = sheet.find('>', t) + 1;
-        value = xml_unescape(sheet.substr(start, sheet.find("</t>", start) - start));
-      }
-      cells.push_back(value);
-    }
-    rows.push_back(std::move(cells));
-    at = end;
-  }
-  return rows;
-}
-
 // Brands and categories as far as the product pickers need them.
 CollectionSpec brands() {
   CollectionSpec spec;
@@ -510,6 +290,9 @@ void add_product_routes(App& app) {
       ++total;
       return true;
     });
+    const Principal reader;
+    HookContext hooks{reader, app.store, scope, app.accounts};
+    for (json& row : items) present_cost(row, hooks);
     send_json(ctx.res, 200, shape_list(ListShape::PagedRows, std::move(items), total, paging));
   };
   app.router.add("POST", base + "/list", [list](RequestContext& ctx) { list(ctx, true); });
@@ -552,23 +335,68 @@ void add_product_routes(App& app) {
     auto doc = find_by_sku(app.store, scope, sku);
     if (!doc) throw ApiError(404, "产品不存在：" + sku);
     const std::string warehouse = ctx.query("warehouseId");
+    const std::string id = text_of(*doc, "id");
+    // Stock from the ledger, suppliers from the offers: the pop-over agrees with those pages.
     json inventory = json::array();
-    for (const auto& entry : doc->value("inventory", json::array())) {
-      if (warehouse.empty() || text_of(entry, "warehouseId") == warehouse)
-        inventory.push_back(entry);
+    app.store.scan(kLedgerCollection, scope, [&](const json& row) {
+      if (text_of(row, "skuId") != id) return true;
+      if (!warehouse.empty() && text_of(row, "warehouseId") != warehouse) return true;
+      auto place = app.store.get("warehouses", scope, text_of(row, "warehouseId"));
+      const std::string type = place ? text_of(*place, "warehouseType") : std::string();
+      inventory.push_back({{"warehouseId", text_of(row, "warehouseId")},
+                           {"warehouseName", text_of(row, "warehouseName")},
+                           {"quantity", row.value("quantity", 0.0)},
+                           {"onHand", row.value("onHand", 0.0)},
+                           {"warehouseType", type},
+                           {"ftype", type == "overseas" ? "oversea_usable" : "usable"}});
+      return true;
+    });
+    json suppliers = json::array();
+    for (const auto& offer : offers_of(app.store, scope, id)) {
+      auto supplier = app.store.get("suppliers", scope, text_of(offer, "supplierId"));
+      if (!supplier) continue;
+      suppliers.push_back({{"supplierId", text_of(offer, "supplierId")},
+                           {"supplierName", text_of(*supplier, "shortName")},
+                           {"deliveryCycle", supplier->value("leadTimeDays", json(nullptr))},
+                           {"unitPrice", offer.value("unitPrice", json(nullptr))},
+                           {"isDefault", offer.value("isDefault", false)}});
     }
     send_json(ctx.res, 200,
               json{{"sku", sku},
                    {"inventoryList", inventory},
-                   {"supplierList", doc->value("suppliers", json::array())},
+                   {"supplierList", suppliers},
                    {"itemDim", doc->value("itemDim", json::object())}});
   });
 
+  // The step prices are the price tiers of the default offer (its own price when it has none).
   app.router.add("GET", base + "/getWisePriceList", [&app, scope_of](RequestContext& ctx) {
     const std::string scope = scope_of(ctx);
     auto doc = app.store.get(kMaterials, scope, ctx.query("mid"));
     if (!doc) throw ApiError(404, "产品不存在：" + ctx.query("mid"));
-    send_json(ctx.res, 200, doc->value("stepPrices", json::array()));
+    json steps = json::array();
+    auto offers = offers_of(app.store, scope, text_of(*doc, "id"));
+    if (!offers.empty()) {
+      const json& offer = offers.front();
+      std::vector<json> tiers;
+      app.store.scan("suppliers_tiers", scope, [&](const json& tier) {
+        if (text_of(tier, "relationId") == text_of(offer, "id")) tiers.push_back(tier);
+        return true;
+      });
+      std::stable_sort(tiers.begin(), tiers.end(), [](const json& a, const json& b) {
+        return a.value("minQty", 0.0) < b.value("minQty", 0.0);
+      });
+      for (const auto& tier : tiers) {
+        steps.push_back({{"id", text_of(tier, "id")},
+                         {"minQty", tier.value("minQty", json(0))},
+                         {"unitPrice", tier.value("unitPrice", json(0))}});
+      }
+      if (steps.empty() && offer.contains("unitPrice")) {
+        steps.push_back({{"id", text_of(offer, "id")},
+                         {"minQty", offer.value("moq", json(1))},
+                         {"unitPrice", offer["unitPrice"]}});
+      }
+    }
+    send_json(ctx.res, 200, steps);
   });
 
   app.router.add("GET", base + "/tags/tree", [&app, scope_of](RequestContext& ctx) {
@@ -639,16 +467,14 @@ void add_product_routes(App& app) {
         throw ApiError(400, "unitPrice 必须是大于 0 的数字");
       }
       require_material(app.store, scope, id);
-      prices.emplace_back(id, price.get<double>());
+      auto offers = offers_of(app.store, scope, id);
+      if (offers.empty()) throw ApiError(400, "产品没有供应商报价，请先在供应商报价中添加：" + id);
+      prices.emplace_back(text_of(offers.front(), "id"), price.get<double>());
     }
-    for (const auto& [id, price] : prices) {
-      app.store.update(kMaterials, scope, id, [&, p = price](json& doc) {
-        doc["costPrice"] = p;
-        json suppliers = doc.value("suppliers", json::array());
-        for (auto& s : suppliers) {
-          if (s.value("isDefault", false)) s["unitPrice"] = p;
-        }
-        doc["suppliers"] = suppliers;
+    for (const auto& [offer, price] : prices) {
+      app.store.update("suppliers_skus", scope, offer, [&, p = price](json& doc) {
+        doc["unitPrice"] = p;
+        doc["updatedAt"] = iso_now();
       });
     }
     send_json(ctx.res, 200, json{{"updated", prices.size()}});
@@ -743,33 +569,62 @@ void add_product_routes(App& app) {
     } catch (const std::runtime_error& e) {
       throw ApiError(400, e.what());
     }
-    // Every row is checked before any is stored: a bad workbook imports nothing.
-    std::vector<json> products;
-    std::set<std::string> seen;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-      json body = product_from_cells(rows[r]);
-      if (body.empty()) continue;
-      const std::string line = "第 " + std::to_string(r + 1) + " 行：";
-      const std::string sku = text_of(body, "sku");
-      if (sku.empty()) throw ApiError(400, line + "缺少 SKU");
-      if (!seen.insert(sku).second || find_by_sku(app.store, scope, sku)) {
-        throw ApiError(409, line + "SKU 已存在：" + sku);
-      }
-      const std::string kind = text_of(body, "materialKind");
-      if (!kind.empty() && !material_kinds().count(kind)) {
-        throw ApiError(400, line + "未知的产品类型：" + kind);
-      }
-      body["createdAt"] = body["updatedAt"] = iso_now();
-      products.push_back(std::move(body));
-    }
+    // Each row stands on its own: a new SKU is created, an existing one updated with the filled
+    // cells (so the app's own export imports again), and a bad row is reported without stopping
+    // the others.
     static const CollectionSpec spec = materials();
     const Principal importer;
     HookContext hooks{importer, app.store, scope, app.accounts};
-    for (auto& product : products) {
-      spec.compute(product, hooks);
-      app.store.insert(kMaterials, scope, "", spec.idPrefix, product);
+    json results = json::array();
+    std::size_t created = 0, updated = 0, failed = 0;
+    std::set<std::string> seen;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+      json result{{"row", r + 1}};
+      try {
+        json body = product_from_cells(rows[r]);
+        if (body.empty()) continue;
+        const std::string sku = text_of(body, "sku");
+        result["sku"] = sku;
+        if (sku.empty()) throw ApiError(400, "缺少 SKU");
+        if (!seen.insert(sku).second) throw ApiError(409, "SKU 在文件中重复：" + sku);
+        const std::string kind = text_of(body, "materialKind");
+        if (!kind.empty() && !material_kinds().count(kind)) {
+          throw ApiError(400, "未知的产品类型：" + kind);
+        }
+        auto existing = find_by_sku(app.store, scope, sku);
+        if (existing && is_deleted(*existing)) {
+          throw ApiError(409, "SKU 属于已删除的产品，请先恢复：" + sku);
+        }
+        if (existing) {
+          const std::string id = text_of(*existing, "id");
+          app.store.update(kMaterials, scope, id, [&](json& doc) {
+            for (auto& [key, value] : body.items()) doc[key] = value;
+            doc["updatedAt"] = iso_now();
+            spec.compute(doc, hooks);
+          });
+          result["id"] = id;
+          result["status"] = "updated";
+          ++updated;
+        } else {
+          body["createdAt"] = body["updatedAt"] = iso_now();
+          spec.compute(body, hooks);
+          result["id"] = *app.store.insert(kMaterials, scope, "", spec.idPrefix, body);
+          result["status"] = "created";
+          ++created;
+        }
+      } catch (const ApiError& e) {
+        result["status"] = "failed";
+        result["message"] = "第 " + std::to_string(r + 1) + " 行：" + e.what();
+        ++failed;
+      }
+      results.push_back(std::move(result));
     }
-    send_json(ctx.res, 200, json{{"imported", products.size()}});
+    send_json(ctx.res, 200,
+              json{{"imported", created + updated},
+                   {"created", created},
+                   {"updated", updated},
+                   {"failed", failed},
+                   {"results", results}});
   });
 }
 

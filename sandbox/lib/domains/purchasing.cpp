@@ -9,6 +9,7 @@
 
 #include "app.h"
 #include "domains/domains.h"
+#include "domains/inventory_ledger.h"
 #include "http_util.h"
 
 namespace velmor::sandbox {
@@ -136,6 +137,68 @@ void receive(json& po, const json& body) {
   po["poStatus"] = all ? "received" : (any ? "partial" : "sent");
 }
 
+// The enterprise's default warehouse, else empty.
+std::string default_warehouse(const HookContext& ctx) {
+  std::string id;
+  ctx.store.scan("warehouses", ctx.scope, [&](const json& w) {
+    if (w.value("isDefault", false)) id = w.value("id", "");
+    return id.empty();
+  });
+  return id;
+}
+
+// Where received goods are put down: the warehouse's active receiving shelf, else no shelf.
+std::string receiving_shelf(const HookContext& ctx, const std::string& warehouse) {
+  std::string id, code;
+  ctx.store.scan("shelves", ctx.scope, [&](const json& s) {
+    if (s.value("warehouseId", "") == warehouse && s.value("shelfKind", "") == "receiving" &&
+        s.value("isActive", true) && (id.empty() || s.value("shelfCode", "") < code)) {
+      id = s.value("id", "");
+      code = s.value("shelfCode", "");
+    }
+    return true;
+  });
+  return id;
+}
+
+// A receipt posts the received quantities into the ledger at the line's price, onto the receiving
+// shelf; a return takes them out again. The warehouse is the entry's, else the order's, else the
+// enterprise's default one.
+void post_receipt(const json& po, const json& body, const HookContext& ctx) {
+  json after = po;
+  receive(after, body);  // the same checks the save makes, so a refused receipt moves nothing
+  const std::string ftype = body.value("ftype", "in");
+  const bool in = ftype == "in";
+  const User* user = ctx.accounts.user_by_id(ctx.principal.userId);
+  const std::string operator_name = user ? user->displayName : ctx.principal.userId;
+  std::vector<LedgerChange> changes;
+  for (const auto& entry : body["items"]) {
+    const std::string item_id = scalar_text(entry["itemId"]);
+    const json* line = nullptr;
+    for (const auto& l : po["items"]) {
+      if (scalar_text(l["id"]) == item_id) line = &l;
+    }
+    std::string warehouse = entry.contains("warehouseId") && entry["warehouseId"].is_string()
+                                ? entry["warehouseId"].get<std::string>()
+                                : std::string();
+    if (warehouse.empty()) warehouse = line->value("warehouseId", po.value("warehouseId", ""));
+    if (warehouse.empty()) warehouse = default_warehouse(ctx);
+    if (warehouse.empty()) throw ApiError(400, "请选择收货仓库（" + item_id + "）");
+    const double qty = entry["receivedQty"].get<double>();
+    LedgerChange change{warehouse,
+                        line->value("skuId", ""),
+                        in ? receiving_shelf(ctx, warehouse) : std::string(),
+                        in ? "inbound" : "outbound",
+                        {{"quantity", in ? qty : -qty}},
+                        po.value("poNumber", ""),
+                        operator_name,
+                        std::nullopt};
+    if (in) change.unitCost = num(*line, "unitPrice");
+    changes.push_back(std::move(change));
+  }
+  apply_ledger_changes(ctx.store, ctx.scope, changes);
+}
+
 void on_action(json& po, const std::string& action, const json& body, const HookContext& ctx) {
   auto text = [&](const char* key) {
     auto v = optional_string(body, key);
@@ -173,13 +236,20 @@ CollectionSpec orders() {
   spec.filters = {{"status", {"poStatus"}, Match::Exact}, {"supplierId", {}, Match::Exact}};
   spec.statusField = "poStatus";
   spec.initialStatus = "draft";
+  // Orders change through their workflow and line edits only; there is no whole-order replace and
+  // no delete (an order ends cancelled or closed).
+  spec.canUpdate = false;
+  spec.canDelete = false;
   spec.required = {"supplierId"};
   const std::vector<std::string> open = {"draft", "pending", "approved",
                                          "sent",  "partial", "received"};
   spec.actions = {
-      {"submit", {"draft"}, "pending", nullptr},     {"approve", {"pending"}, "approved", nullptr},
-      {"reject", {"pending"}, "draft", nullptr},     {"send", {"approved"}, "sent", nullptr},
-      {"receive", {"sent", "partial"}, "", nullptr}, {"close", {"received"}, "closed", nullptr},
+      {"submit", {"draft"}, "pending", nullptr},
+      {"approve", {"pending"}, "approved", nullptr},
+      {"reject", {"pending"}, "draft", nullptr},
+      {"send", {"approved"}, "sent", nullptr},
+      {"receive", {"sent", "partial"}, "", nullptr, post_receipt},
+      {"close", {"received"}, "closed", nullptr},
       {"cancel", open, "cancelled", nullptr},
   };
   spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
@@ -197,6 +267,22 @@ CollectionSpec orders() {
     if (existing && body.contains("poStatus")) throw ApiError(400, "状态只能通过流程操作改变");
   };
   spec.compute = compute_order;
+  // Answers carry what users read and type: the supplier's name and the lines' SKU codes.
+  spec.present = [](json& po, const HookContext& ctx) {
+    if (po.contains("supplierId") && po["supplierId"].is_string()) {
+      if (auto supplier =
+              ctx.store.get("suppliers", ctx.scope, po["supplierId"].get<std::string>()))
+        po["supplierName"] = supplier->value("shortName", "");
+    }
+    if (!po.contains("items") || !po["items"].is_array()) return;
+    for (auto& line : po["items"]) {
+      if (!line.is_object() || line.contains("skuCode") || !line.contains("skuId")) continue;
+      if (auto m = ctx.store.get("materials", ctx.scope, scalar_text(line["skuId"]))) {
+        line["skuCode"] = m->value("skuCode", "");
+        if (!line.contains("productCode")) line["productCode"] = line["skuCode"];
+      }
+    }
+  };
   spec.onAction = on_action;
   return spec;
 }

@@ -64,6 +64,7 @@ CollectionSpec relations() {
   spec.shape = ListShape::Array;
   spec.filters = {{"supplierId", {}, Match::Exact}, {"skuId", {}, Match::Exact}};
   spec.required = {"supplierId", "skuId"};
+  spec.canUpdate = spec.canDelete = false;  // offers change through the product editor's paths
   return spec;
 }
 
@@ -75,6 +76,7 @@ CollectionSpec tiers() {
   spec.shape = ListShape::Array;
   spec.filters = {{"relationId", {}, Match::Exact}};
   spec.required = {"relationId", "minQty", "unitPrice"};
+  spec.canUpdate = spec.canDelete = false;
   return spec;
 }
 

@@ -12,8 +12,8 @@
 #include "app.h"
 #include "domains/domains.h"
 #include "domains/inventory_ledger.h"
-#include "domains/products.h"
 #include "http_util.h"
+#include "workbook.h"
 
 namespace velmor::sandbox {
 
@@ -227,8 +227,10 @@ CollectionSpec orders() {
   return spec;
 }
 
-// The ledger changes completing an order makes, one or two per line.
-std::vector<LedgerChange> ledger_changes(const json& order, const std::string& operator_name) {
+// The ledger changes completing an order makes, one or two per line. An inbound line brings its
+// unit cost; a transfer carries the source's unit cost to the target.
+std::vector<LedgerChange> ledger_changes(const Store& store, const std::string& scope,
+                                         const json& order, const std::string& operator_name) {
   const std::string kind = text_of(order, "kind");
   const std::string source = text_of(order, "warehouseId");
   const std::string target = text_of(order, "targetWarehouseId");
@@ -239,16 +241,26 @@ std::vector<LedgerChange> ledger_changes(const json& order, const std::string& o
     const std::string sku = text_of(line, "skuId");
     const std::string shelf = text_of(line, "shelfId");
     auto change = [&](const std::string& warehouse, const std::string& shelf_id,
-                      const std::string& type, std::map<std::string, double> deltas) {
-      changes.push_back({warehouse, sku, shelf_id, type, std::move(deltas), no, operator_name});
+                      const std::string& type, std::map<std::string, double> deltas,
+                      std::optional<double> cost = std::nullopt) {
+      changes.push_back(
+          {warehouse, sku, shelf_id, type, std::move(deltas), no, operator_name, cost});
     };
     if (kind == "in") {
-      change(source, shelf, "inbound", {{"quantity", q}});
+      std::optional<double> cost;
+      if (line.contains("unitCost") && line["unitCost"].is_number())
+        cost = line["unitCost"].get<double>();
+      change(source, shelf, "inbound", {{"quantity", q}}, cost);
     } else if (kind == "out") {
       change(source, shelf, "outbound", {{"quantity", -q}});
     } else if (kind == "transfer") {
+      std::optional<double> cost;
+      if (auto row = store.get(kLedgerCollection, scope, ledger_row_id(source, sku));
+          row && row->contains("unitCost") && (*row)["unitCost"].is_number()) {
+        cost = (*row)["unitCost"].get<double>();
+      }
       change(source, shelf, "transfer_out", {{"quantity", -q}});
-      change(target, "", "transfer_in", {{"quantity", q}});
+      change(target, "", "transfer_in", {{"quantity", q}}, cost);
     } else if (kind == "dispatch") {
       change(source, shelf, "lock", {{"quantity", -q}, {"reservedQuantity", q}});
     } else if (kind == "exchange") {
@@ -377,7 +389,7 @@ void add_warehouse_order_routes(App& app) {
     }
     const User* user = app.accounts.user_by_id(who.userId);
     const std::string operator_name = user ? user->displayName : who.userId;
-    apply_ledger_changes(app.store, scope, ledger_changes(*order, operator_name));
+    apply_ledger_changes(app.store, scope, ledger_changes(app.store, scope, *order, operator_name));
     auto updated = app.store.update(kOrders, scope, id, [&](json& doc) {
       doc["status"] = "completed";
       doc["completedAt"] = iso_now();

@@ -105,6 +105,20 @@ function failureParts(e: unknown): { status: string; body: string } {
   return { status: errorText(e), body: '' };
 }
 
+/** The reason the service gave with a refusal (its `message`), or empty. */
+function refusalReason(e: unknown): string {
+  if (!(e instanceof RequestFailure)) return '';
+  try {
+    const body: unknown = JSON.parse(e.bodyText);
+    if (body && typeof body === 'object' && typeof (body as { message?: unknown }).message === 'string') {
+      return (body as { message: string }).message;
+    }
+  } catch {
+    // not JSON: no reason to show
+  }
+  return '';
+}
+
 /** A register screen (list, create / edit dialog, delete) from one declaration. */
 export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
   const api = useBlocksApi();
@@ -228,8 +242,11 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
       await sendRequest(api, { method: 'DELETE', path: itemPath(record) });
       toast.success(t.deleted ?? shared('messages.deleteSuccess'));
       void reload();
-    } catch {
-      toast.error(t.deleteFailed ?? shared('messages.deleteFailed'));
+    } catch (e) {
+      // A refusal says why (a warehouse that still holds stock); the user sees it with the failure.
+      const failed = t.deleteFailed ?? shared('messages.deleteFailed');
+      const reason = refusalReason(e);
+      toast.error(reason ? `${failed}: ${reason}` : failed);
     }
   };
 
