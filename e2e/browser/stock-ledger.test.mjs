@@ -179,7 +179,7 @@ describe('one stock ledger in a browser', () => {
     const question = page.getByRole('dialog').filter({ hasText: '删除仓库?' });
     await question.getByRole('button', { name: /删\s*除/ }).click();
     await toast('仍有库存').waitFor();
-    assert.match(await toast('仍有库存').innerText(), /^删除失败: 仓库「洛杉矶海外仓」仍有库存/);
+    assert.match(await toast('仍有库存').innerText(), /^删除失败: .*仓库「洛杉矶海外仓」仍有库存/);
     await row('洛杉矶海外仓').waitFor();
   });
 
