@@ -16,6 +16,7 @@
 #include "domains/domains.h"
 #include "domains/inventory_ledger.h"
 #include "http_util.h"
+#include "routes.h"
 #include "store.h"
 
 namespace velmor::sandbox {
@@ -267,29 +268,31 @@ json compute_overview(const Store& store, const std::string& scope, std::time_t 
 }
 
 void add_dashboard_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade";
+  const std::string base = "/vezade";
 
-  app.router.add("GET", base + "/overview", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    send_json(ctx.res, 200, compute_overview(app.store, who.orgId, std::time(nullptr)));
+  route(app, "GET", base + "/overview", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    const Principal& who = c.who;
+    return compute_overview(app.store, who.orgId, std::time(nullptr));
   });
 
-  app.router.add("POST", base + "/fba-inventory/sync", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    const std::string now = iso_now();
-    auto state = app.store.update(kSyncState, who.orgId, "fba",
-                                  [&](json& doc) { doc["lastSyncedAt"] = now; });
-    if (!state) {
-      app.store.insert(kSyncState, who.orgId, "fba", "", {{"lastSyncedAt", now}, {"shopCount", 0}});
-      state = app.store.get(kSyncState, who.orgId, "fba");
-    }
-    std::size_t rows = 0;
-    app.store.scan("fba_inventory", who.orgId, [&](const json&) {
-      ++rows;
-      return true;
-    });
-    send_json(ctx.res, 200, {{"shops", state->value("shopCount", 0)}, {"synced", rows}});
-  });
+  route(app, "POST", base + "/fba-inventory/sync", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          const std::string now = iso_now();
+          auto state = app.store.update(kSyncState, who.orgId, "fba",
+                                        [&](json& doc) { doc["lastSyncedAt"] = now; });
+          if (!state) {
+            app.store.insert(kSyncState, who.orgId, "fba", "",
+                             {{"lastSyncedAt", now}, {"shopCount", 0}});
+            state = app.store.get(kSyncState, who.orgId, "fba");
+          }
+          std::size_t rows = 0;
+          app.store.scan("fba_inventory", who.orgId, [&](const json&) {
+            ++rows;
+            return true;
+          });
+          return json{{"shops", state->value("shopCount", 0)}, {"synced", rows}};
+        });
 }
 
 namespace {
