@@ -73,13 +73,7 @@ TEST_F(CrossProcessTest, MixedWritersAndClearsNeverShowATornFile) {
   long reads = 0, torn = 0;
   const auto running = [&] {
     for (auto& worker : workers) {
-      siginfo_t info{};
-      // Peek without reaping, so wait() still collects the status later.
-      if (::waitid(P_PID, static_cast<id_t>(worker->pid()), &info, WEXITED | WNOHANG | WNOWAIT) ==
-              0 &&
-          info.si_pid == 0) {
-        return true;
-      }
+      if (worker->running()) return true;
     }
     return false;
   };
@@ -200,6 +194,7 @@ TEST_F(CrossProcessTest, ClearAndTheNextWriteRemoveWhatKilledWritersLeft) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(CrossProcessTest, AFifoInPlaceOfTheSessionFileIsNoSessionAndHangsNothing) {
   std::filesystem::create_directories(dir_);
   ASSERT_EQ(::mkfifo(paths_.session.c_str(), 0600), 0);
@@ -213,6 +208,7 @@ TEST_F(CrossProcessTest, AFifoInPlaceOfTheSessionFileIsNoSessionAndHangsNothing)
   ASSERT_TRUE(load_session());
   EXPECT_EQ(load_session()->fields.access_token, "a1");
 }
+#endif
 
 TEST_F(CrossProcessTest, CommandLineToolShowWriteClear) {
   Child none({kCli, "show"});
@@ -246,7 +242,12 @@ TEST_F(CrossProcessTest, CommandLineToolShowWriteClear) {
   Child after({kCli, "show"});
   EXPECT_EQ(after.wait(), 0);
   EXPECT_EQ(nlohmann::json::parse(after.out())["loggedOut"], true);
-  EXPECT_NE(read_bytes(paths_.audit).find(R"("process":"velmor-session")"), std::string::npos);
+#ifdef _WIN32
+  constexpr char kToolName[] = R"("process":"velmor-session.exe")";
+#else
+  constexpr char kToolName[] = R"("process":"velmor-session")";
+#endif
+  EXPECT_NE(read_bytes(paths_.audit).find(kToolName), std::string::npos);
 
   Child usage({kCli, "frobnicate"});
   EXPECT_EQ(usage.wait(), 2);
