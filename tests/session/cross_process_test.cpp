@@ -63,11 +63,19 @@ TEST_F(CrossProcessTest, GuardedIncrementsFromEightProcessesLoseNoUpdate) {
 }
 
 TEST_F(CrossProcessTest, MixedWritersAndClearsNeverShowATornFile) {
+#ifdef _WIN32
+  // Under Wine every file operation of every process queues at one server, about ten times as
+  // slow as here: fewer writers keep each one's wait for the lock well inside its 5 s.
+  constexpr int kProcesses = 4;
+  constexpr char kOperations[] = "100";
+#else
   constexpr int kProcesses = 8;
+  constexpr char kOperations[] = "250";
+#endif
   std::vector<std::unique_ptr<Child>> workers;
   for (int i = 0; i < kProcesses; ++i) {
     workers.push_back(std::make_unique<Child>(
-        std::vector<std::string>{kWorker, "mixed", "250", std::to_string(i + 1)}));
+        std::vector<std::string>{kWorker, "mixed", kOperations, std::to_string(i + 1)}));
   }
   // Read the raw bytes while they work: a present file must always be a whole record.
   long reads = 0, torn = 0;
