@@ -3,6 +3,7 @@
 // - every translation key asked for with a literal key has an entry in its namespace's en-US and
 //   zh-CN catalogues or carries a default text at the call;
 // - a key whose default is Chinese has an en-US entry (else the English interface shows the default);
+// - every key of a zh-CN catalogue has an en-US entry (else the English interface shows Chinese);
 // - no Chinese is written straight into the markup (JSX text or a JSX attribute's literal).
 // Translation calls are `t(…)` and the calls of a text function a hook returns (`const text =
 // useNavText()`), whose namespace the hook fixes.
@@ -236,6 +237,12 @@ function checkFile(file, catalogues, report) {
 }
 
 const catalogues = loadCatalogues();
+for (const ns of NAMESPACES) {
+  const english = catalogues[`en-US/${ns}`];
+  for (const key of catalogues[`zh-CN/${ns}`]) {
+    if (!english.has(key)) problems.push(`public/locales/en-US/${ns}.json  ${ns}:${key}  in zh-CN only`);
+  }
+}
 const offenders = [];
 const pending = [];
 for (const file of sourceFiles(uiDir)) {
@@ -254,4 +261,4 @@ if (problems.length + offenders.length > 0) {
   console.error(`check-i18n-keys: ${problems.length + offenders.length} problem(s)`);
   process.exit(1);
 }
-console.log('check-i18n-keys: every key has its entries or a default, English for every Chinese default, no Chinese in the markup');
+console.log('check-i18n-keys: every key has its entries or a default, English for every Chinese text, no Chinese in the markup');

@@ -1,6 +1,8 @@
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { collectPageErrors, launchBrowser, recordCatalogueRequests } from '../lib/browser.mjs';
+import { collectPageErrors, launchSharedBrowser, recordCatalogueRequests } from '../lib/browser.mjs';
+
+const DEMO_PASSWORD = process.env.VELMOR_DEMO_PASSWORD ?? 'velmor-demo';
 
 const NAMESPACES = [
   'auth',
@@ -30,7 +32,8 @@ describe('interface start-up in a browser', () => {
 
   before(async () => {
     server = await startServer();
-    browser = await launchBrowser();
+    // One browser; every test opens a fresh profile of its own (a context), closed with the browser.
+    browser = await launchSharedBrowser();
   });
 
   after(async () => {
@@ -39,7 +42,7 @@ describe('interface start-up in a browser', () => {
   });
 
   it('shows the loading text, then mounts with the catalogues of the stored language only', async () => {
-    const page = await browser.newPage();
+    const page = await (await browser.newContext()).newPage();
     const errors = collectPageErrors(page);
     const requested = recordCatalogueRequests(page);
     // A device that has signed in before: its sign-in form is filled in, so the page cannot draw it
@@ -78,13 +81,12 @@ describe('interface start-up in a browser', () => {
     await page.getByText('Vezade Chain Management').first().waitFor({ timeout: 20_000 });
     assert.deepEqual([...new Set(requested)].sort(), cataloguesOf('en-US'));
     assert.deepEqual(errors, []);
-    await page.close();
+    await page.context().close();
   });
 
   it('shows the sign-in form once its catalogues are in, before the interface, which takes it over as it was left', async () => {
     // A device that has never signed in.
-    const fresh = await launchBrowser();
-    const page = await fresh.newPage();
+    const page = await (await browser.newContext()).newPage();
     const errors = collectPageErrors(page);
     const requested = recordCatalogueRequests(page);
     const hold = async (pattern) => {
@@ -137,6 +139,43 @@ describe('interface start-up in a browser', () => {
     // The nine catalogues were requested once, by the page's start, and not again by the interface.
     assert.deepEqual([...requested].sort(), cataloguesOf('zh-CN'));
     assert.deepEqual(errors, []);
-    await fresh.close();
+    await page.context().close();
   });
+
+  /** A fresh device's page whose interface script is held back until `release` is called. */
+  const heldInterface = async () => {
+    const page = await (await browser.newContext()).newPage();
+    let release;
+    const held = new Promise((resolve) => (release = resolve));
+    await page.route('**/assets/index-*.js', async (route) => {
+      await held;
+      await route.continue();
+    });
+    await page.goto(server.baseUrl);
+    await page.locator('[data-start-screen] #login-company').waitFor({ timeout: 20_000 });
+    return { page, release };
+  };
+
+  for (const [how, send] of [
+    ['Enter in the password field', (page) => page.keyboard.press('Enter')],
+    ['a click on the button', (page) => page.getByRole('button', { name: '登录', exact: true }).click()],
+  ]) {
+    it(`signs in with what was typed and ${how} before the interface took over`, async () => {
+      const { page, release } = await heldInterface();
+      const errors = collectPageErrors(page);
+      // Typed as a quick user types, moving on with Enter; the password pasted.
+      await page.locator('#login-company').click();
+      await page.keyboard.type('demo');
+      await page.keyboard.press('Enter');
+      await page.keyboard.type('admin');
+      await page.keyboard.press('Enter');
+      await page.keyboard.insertText(DEMO_PASSWORD);
+      await send(page);
+      assert.equal(await page.locator('[data-start-screen]').count(), 1, 'still the prerendered screen');
+      release();
+      await page.getByRole('tablist').waitFor({ timeout: 30_000 });
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+  }
 });

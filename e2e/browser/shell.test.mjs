@@ -24,7 +24,6 @@ describe('navigation shell in a browser', () => {
     const page = await freshPage();
     const errors = collectPageErrors(page);
     await beforeSignIn?.(page);
-    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await page.goto(`${server.baseUrl}/login`);
     await signIn(page);
     return { page, errors };

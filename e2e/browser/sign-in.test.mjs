@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
-import { until } from '../lib/app.mjs';
+import { answerSavePassword, until } from '../lib/app.mjs';
 
 const DEMO = {
   company: 'demo',
@@ -56,10 +56,11 @@ describe('sign-in in a browser', () => {
 
   const submit = (page) => page.getByRole('button', { name: '登录', exact: true }).click();
 
-  const signIn = async (page, account = DEMO) => {
+  const signIn = async (page, account = DEMO, { savePassword = false } = {}) => {
     await fill(page, account);
     await submit(page);
     await page.getByTestId('signed-in').waitFor({ timeout: 20_000 });
+    await answerSavePassword(page, savePassword);
   };
 
   before(async () => {
@@ -83,7 +84,6 @@ describe('sign-in in a browser', () => {
       window.innerHeight,
     ]);
     assert.equal(pageHeight, windowHeight, 'the sign-in screen fits the window without a scroll bar');
-    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await signIn(page);
     const stored = await page.evaluate(() => ({
       displayName: sessionStorage.getItem('velmor_display_name'),
@@ -144,7 +144,6 @@ describe('sign-in in a browser', () => {
   it('keeps the ten most recent companies', async () => {
     const browser = await freshBrowser();
     const { page } = await openLogin(browser);
-    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     const older = Array.from({ length: 10 }, (_, i) => ({
       company: `公司${10 - i}`,
       username: `u${10 - i}`,
@@ -170,8 +169,9 @@ describe('sign-in in a browser', () => {
 
   it('offers a saved password again in the same window session, but not after a restart', async () => {
     const { page } = await openLogin(await freshBrowser());
-    page.on('dialog', (dialog) => dialog.accept().catch(() => {}));
-    await signIn(page);
+    // The question comes in the shell's own dialog, never in a box that blocks the window.
+    page.on('dialog', (dialog) => assert.fail(`a native ${dialog.type()} box: ${dialog.message()}`));
+    await signIn(page, DEMO, { savePassword: true });
     await page.waitForFunction(
       () =>
         Object.keys(JSON.parse(localStorage.getItem('velmor_login_history') ?? '{}').savedPasswords ?? {})
@@ -205,8 +205,7 @@ describe('sign-in in a browser', () => {
     await admin('PUT', '/token-ttl', { seconds: 6 });
     try {
       const { page, errors } = await openLogin(await freshBrowser());
-      page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
-      const refreshes = [];
+        const refreshes = [];
       page.on('response', (response) => {
         if (response.url().endsWith('/api/v1/auth/refresh')) refreshes.push(response.status());
       });
@@ -237,7 +236,6 @@ describe('sign-in in a browser', () => {
       body: { message: 'forbidden' },
     });
     const { page } = await openLogin(await freshBrowser());
-    page.on('dialog', (dialog) => dialog.dismiss().catch(() => {}));
     await fill(page, DEMO);
     await submit(page);
     await page.getByText('无法进入此应用').waitFor({ timeout: 20_000 });

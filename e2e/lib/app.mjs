@@ -43,14 +43,25 @@ export async function until(condition, what, timeout = 15_000) {
   }
 }
 
+/**
+ * Answers the question a password sign-in asks once the shell is open (whether to keep the password
+ * on this device) in the shell's own dialog: yes with `save`, else no.
+ */
+export async function answerSavePassword(page, save = false) {
+  const question = page.getByRole('dialog').filter({ hasText: /是否保存密码到本设备|Save the password/ });
+  await question.getByRole('button', { name: save ? /^(确\s*认|OK|Confirm)$/ : /^(取\s*消|Cancel)$/ }).click({ timeout: 20_000 });
+  await question.waitFor({ state: 'detached' });
+}
+
 /** Fills the sign-in form of the current page as a user would and waits for the shell. */
-export async function signInWithForm(page, account = DEMO) {
+export async function signInWithForm(page, account = DEMO, { savePassword = false } = {}) {
   await page.locator('#login-company').fill(account.company);
   await page.keyboard.press('Enter');
   await page.locator('#login-username').fill(account.username);
   await page.locator('#login-password').fill(account.password);
   await page.getByRole('button', { name: '登录', exact: true }).click();
   await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+  await answerSavePassword(page, savePassword);
 }
 
 /** Opens the sign-in page of `baseUrl` and signs in. */

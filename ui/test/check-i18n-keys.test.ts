@@ -118,6 +118,20 @@ describe('check-i18n-keys', { timeout: 30_000 }, () => {
     ]);
   });
 
+  it('lists keys of a Chinese catalogue without an English entry', () => {
+    const run = fixture(
+      {},
+      {
+        'zh-CN/vezade-purchase': { common: { loadFailMsg: '加载失败', queryBtn: '查询' } },
+        'en-US/vezade-purchase': { common: { loadFailMsg: 'Load failed', extra: 'Only English' } },
+      },
+    );
+    expect(run.status).toBe(1);
+    expect(run.errors).toEqual([
+      'public/locales/en-US/vezade-purchase.json  vezade-purchase:common.queryBtn  in zh-CN only',
+    ]);
+  });
+
   it('reports a catalogue that is not a JSON object of texts', () => {
     const run = fixture({}, { 'zh-CN/nav': '{"groups": ', 'en-US/nav': { groups: { products: 1 } } });
     expect(run.status).toBe(1);

@@ -112,12 +112,18 @@ describe('prompt dialog', () => {
 });
 
 describe('without a dialog host', () => {
-  it('falls back to the platform boxes', async () => {
-    const yes = vi.spyOn(window, 'confirm').mockReturnValue(true);
-    const ask = vi.spyOn(window, 'prompt').mockReturnValue('typed');
-    await expect(confirm({ title: 'T', message: 'M', detail: 'D' })).resolves.toBe(true);
-    expect(yes).toHaveBeenCalledWith('T\n\nM\n\nD');
-    await expect(prompt({ title: 'Name', defaultValue: 'x' })).resolves.toBe('typed');
-    expect(ask).toHaveBeenCalledWith('Name', 'x');
+  it('never uses the platform boxes: the question waits for a host and shows once one mounts', async () => {
+    const native = vi.spyOn(window, 'confirm').mockReturnValue(true);
+    const user = userEvent.setup();
+    let answered: boolean | undefined;
+    void confirm({ title: '是否保存密码到本设备？', kind: 'info' }).then((ok) => (answered = ok));
+    await act(() => Promise.resolve());
+    expect(answered).toBeUndefined();
+    const { unmount } = render(<DialogHost />);
+    expect(within(dialog()).getByText('是否保存密码到本设备？')).toBeTruthy();
+    await user.click(button('确认'));
+    await vi.waitFor(() => expect(answered).toBe(true));
+    expect(native).not.toHaveBeenCalled();
+    unmount();
   });
 });

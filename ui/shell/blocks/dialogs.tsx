@@ -57,25 +57,17 @@ function replaceOpen(next: Open) {
   else if (earlier?.type === 'prompt') earlier.answer(null);
 }
 
-function textOf(node: ReactNode): string {
-  return typeof node === 'string' || typeof node === 'number' ? String(node) : '';
-}
+// A request made while no dialog host is mounted waits for one and shows when it mounts: sign-in
+// asks whether to keep the password just as it opens the shell, which mounts the host. The platform's
+// boxes are never used; they block the whole window.
 
 /** Asks a yes/no question; answers true only on confirm. */
 export function confirm(request: ConfirmRequest): Promise<boolean> {
-  if (hosts === 0) {
-    // No dialog host (e.g. the sign-in page): the platform's blocking box.
-    const text = [request.title, textOf(request.message), textOf(request.detail)]
-      .filter(Boolean)
-      .join('\n\n');
-    return Promise.resolve(window.confirm(text));
-  }
   return new Promise((resolve) => replaceOpen({ id: nextId++, type: 'confirm', request, answer: resolve }));
 }
 
 /** Asks for a text; answers it as typed (not trimmed), or null when cancelled. */
 export function prompt(request: PromptRequest): Promise<string | null> {
-  if (hosts === 0) return Promise.resolve(window.prompt(request.title, request.defaultValue ?? ''));
   return new Promise((resolve) => replaceOpen({ id: nextId++, type: 'prompt', request, answer: resolve }));
 }
 

@@ -1,10 +1,11 @@
 import { useQuery } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../test/i18n';
 import { ACCESS_TEXTS } from './access-check';
 import { SessionRoot, startSession } from './SessionRoot';
-import { json } from './testing/fake-http';
+import { deferred, json } from './testing/fake-http';
 import { runtimeFixture } from './testing/runtime-fixture';
 import { tokenSet } from './testing/session-fixture';
 
@@ -19,6 +20,12 @@ afterEach(() => {
   cleanup();
   vi.useRealTimers();
 });
+
+/** A piece of the interface with state of its own. */
+function Counter() {
+  const [count, setCount] = useState(0);
+  return <button onClick={() => setCount(count + 1)}>count {count}</button>;
+}
 
 const flush = () => act(() => vi.advanceTimersByTimeAsync(0));
 const granted = json(200, { productId: 'vezade', authorized: true });
@@ -126,19 +133,41 @@ describe('product access gate', () => {
     expect(screen.getByText(ACCESS_TEXTS.timeout)).toBeTruthy();
   });
 
-  it('replaces the interface when a periodic re-check fails, and comes back on "重新检查"', async () => {
+  it('hides the interface behind the refusal when a periodic re-check fails, keeping its state, until "重新检查" passes', async () => {
     let answer = granted;
-    const { http } = signedInRoot(() => answer.clone());
+    const fixture = runtimeFixture({ inHost: false });
+    fixture.session.storeLocal(tokenSet('u1', '42'), 'demo · admin');
+    fixture.http.on('GET /platform/products/vezade/access', () => answer.clone());
+    renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath="/" shell={<Counter />} />);
     await flush();
-    expect(screen.getByTestId('signed-in')).toBeTruthy();
+    fireEvent.click(screen.getByRole('button', { name: 'count 0' }));
     answer = json(502, {});
     await act(() => vi.advanceTimersByTimeAsync(60_000));
     expect(screen.getByText(ACCESS_TEXTS.unavailable)).toBeTruthy();
+    // Hidden and out of reach, but still there with its state.
+    expect(screen.queryByRole('button', { name: 'count 1' })).toBeNull();
+    expect(screen.getByText('count 1')).toBeTruthy();
     answer = granted;
     fireEvent.click(screen.getByRole('button', { name: '重新检查' }));
     await flush();
-    expect(screen.getByTestId('signed-in')).toBeTruthy();
-    expect(http.count('GET /platform/products/vezade/access')).toBe(3);
+    expect(screen.queryByTestId('gate-screen')).toBeNull();
+    expect(screen.getByRole('button', { name: 'count 1' })).toBeTruthy();
+    expect(fixture.http.count('GET /platform/products/vezade/access')).toBe(3);
+  });
+
+  it('shows nothing of the interface before access is first confirmed', async () => {
+    const answer = deferred<Response>();
+    const fixture = runtimeFixture({ inHost: false });
+    fixture.session.storeLocal(tokenSet('u1', '42'), 'demo · admin');
+    fixture.http.on('GET /platform/products/vezade/access', () => answer.promise);
+    renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath="/" shell={<Counter />} />);
+    await flush();
+    expect(screen.getByText('正在验证应用授权')).toBeTruthy();
+    expect(screen.queryByText('count 0')).toBeNull();
+    answer.resolve(json(403, {}));
+    await flush();
+    expect(screen.getByText('无法进入此应用')).toBeTruthy();
+    expect(screen.queryByText('count 0')).toBeNull();
   });
 
   it('signs out from the refusal screen', async () => {

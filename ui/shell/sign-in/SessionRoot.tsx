@@ -1,4 +1,4 @@
-import { useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { Activity, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { createMemoryRouter, Navigate, RouterProvider } from 'react-router';
 import { createQueryClient } from '../api';
@@ -96,20 +96,28 @@ function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'ru
   return <RouterProvider router={router} />;
 }
 
-/** The product access gate around the whole interface. */
+/**
+ * The product access gate around the whole interface. Until access is confirmed for the signed-in
+ * user the gate stands alone; once the interface has been shown to that user it stays mounted, hidden,
+ * behind a later refusal (a failed periodic check, a network blip), so its tabs and unsaved forms
+ * survive until a passing check shows them again.
+ */
 function AccessGateView({ children }: { children: ReactNode }) {
   const { session, gate } = useSessionRuntime();
   const text = useAuthText();
   const view = useSyncExternalStore(gate.subscribe, gate.getView);
   const [signOutError, setSignOutError] = useState('');
+  const userKey = session.currentUserKey();
+  const [shownTo, setShownTo] = useState<string | null>(null);
+  if (view.kind === 'open' && shownTo !== userKey) setShownTo(userKey);
 
+  let screen: ReactNode = null;
   if (view.kind === 'checking') {
-    return (
+    screen = (
       <GateScreen title={text('gate.checking', '正在验证应用授权')} text={text('gate.wait', '请稍候…')} />
     );
-  }
-  if (view.kind === 'denied') {
-    return (
+  } else if (view.kind === 'denied') {
+    screen = (
       <GateScreen
         title={text('gate.deniedTitle', '无法进入此应用')}
         text={signOutError || view.message}
@@ -133,7 +141,16 @@ function AccessGateView({ children }: { children: ReactNode }) {
       />
     );
   }
-  return <>{children}</>;
+  const keep = view.kind === 'open' || shownTo === userKey;
+  return (
+    <>
+      {keep && (
+        // Hidden, not unmounted: its state is kept while its effects rest until it shows again.
+        <Activity mode={screen ? 'hidden' : 'visible'}>{children}</Activity>
+      )}
+      {screen}
+    </>
+  );
 }
 
 export interface StartedSession {

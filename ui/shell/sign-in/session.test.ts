@@ -304,6 +304,7 @@ describe('refresh', () => {
       return json(200, { access_token: jwt({ sub: 'u1' }), refresh_token: 'rt-new', expires_in: 600 });
     });
     await expect(session.refresh()).rejects.toThrow(SESSION_CHANGED);
+    await settle();
     expect(session.storedTokens()).toEqual(elsewhere);
   });
 
@@ -322,6 +323,29 @@ describe('refresh', () => {
     expect(session.isSignedIn()).toBe(true);
   });
 
+  it.each([
+    ['30 days', 30 * 86_400_000],
+    ['just past the longest timer', 2 ** 31 - 1 + 30_000],
+    ['a year', 365 * 86_400_000],
+  ])('refreshes a token valid for %s once, a minute before expiry', async (_, lifetime) => {
+    const { http, session } = sessionFixture({ inHost: false });
+    const expiresAt = Date.now() + lifetime;
+    let issued = 0;
+    http.on('POST /auth/refresh', () =>
+      json(200, { access_token: jwt({ sub: 'u1', v: ++issued }), expires_in: lifetime / 1000 }),
+    );
+    session.storeLocal(tokenSet('u1', '42', { expiresAt }));
+    await vi.advanceTimersByTimeAsync(50);
+    expect(http.count('POST /auth/refresh')).toBe(0);
+    await vi.advanceTimersByTimeAsync(expiresAt - 60_000 - Date.now() - 1);
+    expect(http.count('POST /auth/refresh')).toBe(0);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(http.count('POST /auth/refresh')).toBe(1);
+    await vi.advanceTimersByTimeAsync(50);
+    expect(http.count('POST /auth/refresh')).toBe(1);
+    expect(session.isSignedIn()).toBe(true);
+  });
+
   it('gives a lapsed session one more chance through the host before showing sign-in', async () => {
     const { host, session } = sessionFixture();
     const local = tokenSet('u1', '42', { expiresAt: Date.now() + 10_000, refreshToken: '' });
@@ -334,6 +358,69 @@ describe('refresh', () => {
     await vi.advanceTimersByTimeAsync(10_001);
     expect(session.storedTokens()).toEqual(renewed);
     expect(session.isSignedIn()).toBe(true);
+  });
+});
+
+describe('session check and refresh together', () => {
+  /** A local session that has just expired, the same one in the host, and a refresh token to renew it. */
+  function expiredEverywhere() {
+    const fixture = sessionFixture();
+    const local = tokenSet('u1', '42', { expiresAt: Date.now() - 1000 });
+    fixture.session.storeLocal(local);
+    fixture.host.put(local);
+    // Another product refreshes while this window's refresh is under way: the guarded publish is refused.
+    const elsewhere = tokenSet('u1', '42');
+    fixture.http.on('POST /auth/refresh', () => {
+      fixture.host.put(elsewhere);
+      return json(200, { access_token: jwt({ sub: 'u1' }), refresh_token: 'rt-new', expires_in: 600 });
+    });
+    return { ...fixture, elsewhere };
+  }
+
+  it("adopts the other product's session at start instead of waiting on itself", async () => {
+    const { session, host, elsewhere } = expiredEverywhere();
+    const { ready, stop } = session.start();
+    let answer: boolean | undefined;
+    void ready.then((value) => (answer = value));
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(answer).toBe(true);
+    expect(session.storedTokens()).toEqual(elsewhere);
+    // Later host events are still followed.
+    host.clear();
+    host.emitChange();
+    await settle();
+    expect(session.isSignedIn()).toBe(false);
+    stop();
+  });
+
+  it('adopts it at the expiry timer, and the window leaves the wait', async () => {
+    const { session, http, host } = sessionFixture();
+    const local = tokenSet('u1', '42', { expiresAt: Date.now() + 10_000 });
+    session.storeLocal(local);
+    host.put(local);
+    const elsewhere = tokenSet('u1', '42');
+    // The refresh before expiry fails for a while; the one the expiry check starts meets the other product.
+    let calls = 0;
+    http.on('POST /auth/refresh', () => {
+      if (++calls === 1) return json(503, {});
+      host.put(elsewhere);
+      return json(200, { access_token: jwt({ sub: 'u1' }), refresh_token: 'rt-new', expires_in: 600 });
+    });
+    const { stop } = session.start();
+    await settle();
+    await vi.advanceTimersByTimeAsync(10_001);
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(session.recovering).toBe(false);
+    expect(session.storedTokens()).toEqual(elsewhere);
+    stop();
+  });
+
+  it("answers a request's 401 after adopting the session another product renewed meanwhile", async () => {
+    const { session, elsewhere } = expiredEverywhere();
+    const recovered = session.recoverFromUnauthorized();
+    await vi.advanceTimersByTimeAsync(1000);
+    expect(await recovered).toBe(true);
+    expect(session.currentToken()).toBe(elsewhere.accessToken);
   });
 });
 

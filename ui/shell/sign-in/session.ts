@@ -24,6 +24,8 @@ const ADOPT_MIN_VALIDITY_MS = 30_000;
 /** The scheduled refresh runs this long before expiry (at most a fifth of the lifetime). */
 const REFRESH_LEAD_MS = 60_000;
 const REFRESH_RETRY_MS = 10_000;
+/** Timers fire at once when asked for more than this (2^31 − 1 ms, about 24.8 days). */
+export const LONGEST_TIMER_MS = 2 ** 31 - 1;
 
 /** What the host answers to `read_session_credential`. */
 export interface HostCredential {
@@ -87,7 +89,7 @@ export class SessionState {
   private readonly renderListeners = new Set<() => void>();
   private readonly flights = new Map<string, Promise<TokenSet>>();
   private reconcileRunning: Promise<boolean> | null = null;
-  private reconcileNext: Promise<boolean> | null = null;
+  private reconcileAgain = false;
   private refreshTimer: TimerHandle | null = null;
   private expiryTimer: TimerHandle | null = null;
   private recoveringFlag = false;
@@ -335,24 +337,24 @@ export class SessionState {
   /**
    * Adopts, publishes or drops the session according to the shared file; answers whether the window
    * is signed in afterwards. Calls that arrive while one runs share a single follow-up run, so the two
-   * events of one change lead to one read after the change.
+   * events of one change lead to one read after the change, and every caller gets the answer of the
+   * last run. Nothing this runs may wait for it (a refresh only asks for a follow-up run).
    */
   reconcile(): Promise<boolean> {
-    if (!this.reconcileRunning) {
-      this.reconcileRunning = this.reconcileOnce().finally(() => {
+    this.reconcileAgain = true;
+    this.reconcileRunning ??= (async () => {
+      let signedIn = false;
+      try {
+        while (this.reconcileAgain) {
+          this.reconcileAgain = false;
+          signedIn = await this.reconcileOnce();
+        }
+      } finally {
         this.reconcileRunning = null;
-      });
-      return this.reconcileRunning;
-    }
-    if (!this.reconcileNext) {
-      this.reconcileNext = this.reconcileRunning
-        .catch(() => false)
-        .then(() => {
-          this.reconcileNext = null;
-          return this.reconcile();
-        });
-    }
-    return this.reconcileNext;
+      }
+      return signedIn;
+    })();
+    return this.reconcileRunning;
   }
 
   private async reconcileOnce(): Promise<boolean> {
@@ -511,7 +513,9 @@ export class SessionState {
       try {
         await this.publish(next, guard);
       } catch (error) {
-        if (errorText(error).includes(SESSION_CHANGED) && this.epochCounter === epoch) await this.reconcile();
+        // Another product wrote meanwhile: the session check adopts what it wrote. It is not waited
+        // for here, as it may itself be waiting for this refresh.
+        if (errorText(error).includes(SESSION_CHANGED) && this.epochCounter === epoch) void this.reconcile();
         throw error;
       }
       if (this.epochCounter !== epoch) throw new Error(STALE_REFRESH_RESPONSE);
@@ -533,6 +537,8 @@ export class SessionState {
       return true;
     } catch (error) {
       this.deps.log?.('session refresh after 401 failed:', errorText(error));
+      // Another product renewed the session meanwhile; the request may go again with that one.
+      if (errorText(error).includes(SESSION_CHANGED)) return this.reconcile();
       return false;
     }
   }
@@ -578,7 +584,9 @@ export class SessionState {
     if (stored.refreshToken) {
       const lead = Math.min(REFRESH_LEAD_MS, remaining / 5);
       const delay = retryIn ?? Math.max(0, remaining - lead);
-      if (delay < remaining) {
+      // A refresh beyond a timer's reach is planned again by the expiry timer below, which then
+      // fires well before it.
+      if (delay < remaining && delay <= LONGEST_TIMER_MS) {
         const epoch = this.epochCounter;
         this.refreshTimer = clock.setTimeout(() => {
           this.refreshTimer = null;
@@ -589,10 +597,16 @@ export class SessionState {
         }, delay);
       }
     }
-    this.expiryTimer = clock.setTimeout(() => {
-      this.expiryTimer = null;
-      this.recoverAfterExpiry();
-    }, remaining + 1);
+    // A long-lived token: the timer wakes up once it can reach no further and plans again.
+    const capped = remaining + 1 > LONGEST_TIMER_MS;
+    this.expiryTimer = clock.setTimeout(
+      () => {
+        this.expiryTimer = null;
+        if (capped) this.scheduleTimers();
+        else this.recoverAfterExpiry();
+      },
+      capped ? LONGEST_TIMER_MS : remaining + 1,
+    );
   }
 
   private recoverAfterExpiry(): void {

@@ -8,7 +8,13 @@ import { applyDocumentTheme, DARK_QUERY } from '../theme/preference-values';
 import type { Language } from '../i18n/languages';
 import { handOverStartCatalogues, loadStartCatalogues } from './catalogues';
 import { chooseStartScreen, type StartFacts } from './choose';
-import { PRESSED_ATTRIBUTE, signInTemplateId, START_SCREEN_ATTRIBUTE } from './markers';
+import {
+  PRESSED_ATTRIBUTE,
+  SIGN_IN_FIELDS,
+  signInTemplateId,
+  START_SCREEN_ATTRIBUTE,
+  SUBMITTED_ATTRIBUTE,
+} from './markers';
 
 export function pageFacts(): StartFacts {
   const host = window.__VELMOR_HOST__;
@@ -40,11 +46,39 @@ export function showSignIn(language: Language): boolean {
     const label = button?.getAttribute('aria-label');
     if (label) first.setAttribute(PRESSED_ATTRIBUTE, label);
   });
+  followSignInForm(first);
   // What the interface sets on its first render, set now so the first frame is already the same.
   applyInterfaceFont();
   applyDocumentTheme('light');
   root.replaceChildren(content);
   return true;
+}
+
+/**
+ * The prerendered form behaves as the interface's form will: Enter moves from the company to the user
+ * name and on to the password, the submit button is enabled while the three fields are filled (by
+ * typing, pasting or autofill), and the form's own submit event (Enter in the password field, or the
+ * button) is noted, to be sent again once the interface has taken over.
+ */
+function followSignInForm(screen: Element): void {
+  const form = screen.querySelector('form');
+  if (!form) return;
+  const fields = SIGN_IN_FIELDS.map((id) => screen.querySelector<HTMLInputElement>(`#${id}`));
+  const button = form.querySelector<HTMLButtonElement>('button[type="submit"]');
+  screen.addEventListener('input', () => {
+    if (button) button.disabled = fields.some((field) => !field?.value);
+  });
+  screen.addEventListener('keydown', (event) => {
+    if (!(event instanceof KeyboardEvent) || event.key !== 'Enter' || event.isComposing) return;
+    const at = fields.findIndex((field) => field !== null && field === event.target);
+    if (at < 0 || at === fields.length - 1) return;
+    event.preventDefault();
+    fields[at + 1]?.focus();
+  });
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    screen.setAttribute(SUBMITTED_ATTRIBUTE, '');
+  });
 }
 
 /** How long the sign-in screen may wait for its catalogues before the interface starts as usual. */

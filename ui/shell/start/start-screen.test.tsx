@@ -195,6 +195,7 @@ describe('the prerendered sign-in screen', () => {
       values: { 'login-company': 'demo', 'login-username': 'admin', 'login-password': '' },
       focus: { id: 'login-username', start: 1, end: 3 },
       pressed: '显示密码',
+      submitted: false,
     });
     expect(takeStartInput()).toEqual({
       'login-company': 'demo',
@@ -202,5 +203,37 @@ describe('the prerendered sign-in screen', () => {
       'login-password': '',
     });
     expect(takeStartInput()).toBeNull();
+  });
+
+  it('moves on with Enter, enables its button once filled and notes a submit', async () => {
+    const { html } = await prerenderSignIn('zh-CN', catalogues('zh-CN'));
+    const root = page(html);
+    expect(showSignIn('zh-CN')).toBe(true);
+    const field = (id: string) => root.querySelector<HTMLInputElement>(`#${id}`)!;
+    const button = root.querySelector<HTMLButtonElement>('form button[type="submit"]')!;
+    const enter = (id: string) =>
+      field(id).dispatchEvent(
+        new KeyboardEvent('keydown', { key: 'Enter', bubbles: true, cancelable: true }),
+      );
+    const type = (id: string, value: string) => {
+      field(id).value = value;
+      field(id).dispatchEvent(new Event('input', { bubbles: true }));
+    };
+
+    expect(button.disabled).toBe(true);
+    type('login-company', 'demo');
+    expect(enter('login-company')).toBe(false);
+    expect(document.activeElement).toBe(field('login-username'));
+    type('login-username', 'admin');
+    enter('login-username');
+    expect(document.activeElement).toBe(field('login-password'));
+    expect(button.disabled).toBe(true);
+    type('login-password', 'pw');
+    expect(button.disabled).toBe(false);
+    // Enter in the password field is left to the form (its implicit submission); the submit is noted.
+    expect(enter('login-password')).toBe(true);
+    root.querySelector('form')!.requestSubmit(button);
+    expect(captureStartInput(root)?.submitted).toBe(true);
+    takeStartInput();
   });
 });

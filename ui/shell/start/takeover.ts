@@ -1,8 +1,11 @@
 // Hands the prerendered sign-in screen over to the interface: what was typed into it and where the
 // caret was carry over to the interface's own form, which replaces it in one frame.
-import { PRESSED_ATTRIBUTE, START_SCREEN_ATTRIBUTE } from './markers';
-
-const FIELDS = ['login-company', 'login-username', 'login-password'] as const;
+import {
+  PRESSED_ATTRIBUTE,
+  SIGN_IN_FIELDS as FIELDS,
+  START_SCREEN_ATTRIBUTE,
+  SUBMITTED_ATTRIBUTE,
+} from './markers';
 type Field = (typeof FIELDS)[number];
 
 export interface StartInput {
@@ -11,6 +14,8 @@ export interface StartInput {
   focus: { id: Field; start: number | null; end: number | null } | null;
   /** The label of the button last pressed, which did nothing yet. */
   pressed: string | null;
+  /** Whether the form was submitted, which did nothing yet either. */
+  submitted: boolean;
 }
 
 let carried: StartInput['values'] | null = null;
@@ -38,6 +43,7 @@ export function captureStartInput(root: HTMLElement): StartInput | null {
     values,
     focus: focused && input ? { id: focused, start: input.selectionStart, end: input.selectionEnd } : null,
     pressed: screen.getAttribute(PRESSED_ATTRIBUTE),
+    submitted: screen.hasAttribute(SUBMITTED_ATTRIBUTE),
   };
 }
 
@@ -48,19 +54,23 @@ export function takeStartInput(): StartInput['values'] | null {
   return values;
 }
 
-/** Puts the caret back where it was, in the interface's form, and presses the button pressed. */
+/**
+ * Puts the caret back where it was, in the interface's form, presses the button pressed and submits
+ * the form if it was submitted.
+ */
 export function finishTakeover(input: StartInput | null): void {
   if (input?.pressed) {
     const label = CSS.escape(input.pressed);
     document.querySelector<HTMLButtonElement>(`#root button[aria-label="${label}"]`)?.click();
   }
-  if (!input?.focus) return;
-  const field = document.getElementById(input.focus.id);
-  if (!(field instanceof HTMLInputElement)) return;
-  field.focus();
-  try {
-    field.setSelectionRange(input.focus.start, input.focus.end);
-  } catch {
-    // Not every input type has a selection.
+  const field = input?.focus ? document.getElementById(input.focus.id) : null;
+  if (input?.focus && field instanceof HTMLInputElement) {
+    field.focus();
+    try {
+      field.setSelectionRange(input.focus.start, input.focus.end);
+    } catch {
+      // Not every input type has a selection.
+    }
   }
+  if (input?.submitted) document.querySelector<HTMLFormElement>('#root form')?.requestSubmit();
 }

@@ -1,5 +1,12 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { deliverLinks, linksOfPayload, PENDING_BUSINESS_KEY, registerBusinessOpener } from './intake';
+import { installFakeHost } from '../../../test/fakeHost';
+import {
+  deliverLinks,
+  linksOfPayload,
+  PENDING_BUSINESS_KEY,
+  registerBusinessOpener,
+  startBusinessLinkIntake,
+} from './intake';
 
 const LINK = 'velmor-supply://business?view=replenishment&asin=B01';
 
@@ -37,5 +44,36 @@ describe('business link intake', () => {
     const open = vi.fn();
     registerBusinessOpener(open)();
     expect(open).not.toHaveBeenCalled();
+  });
+
+  it('delivers the links the process started with once, not again after a reload', async () => {
+    const host = installFakeHost({
+      deep_link_current: () => [LINK],
+      window_show: () => null,
+      window_unminimize: () => null,
+      window_set_focus: () => null,
+    });
+    try {
+      const raised = () => host.invoked.filter((c) => c.command === 'window_show').length;
+      const stop = startBusinessLinkIntake();
+      await vi.waitFor(() => expect(raised()).toBe(1));
+      const open = vi.fn();
+      registerBusinessOpener(open)();
+      expect(open).toHaveBeenCalledWith('/business?view=replenishment&asin=B01');
+      stop();
+
+      // The page loads again in the same process (a sign-out, an SSO sign-in): per-window storage stays.
+      const again = startBusinessLinkIntake();
+      await vi.waitFor(() => expect(host.listenerCount('deep-link://new-url')).toBe(1));
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      expect(raised()).toBe(1);
+      expect(sessionStorage.getItem(PENDING_BUSINESS_KEY)).toBeNull();
+      // Links arriving later are followed as ever.
+      host.fire('deep-link://new-url', JSON.stringify([LINK.replace('B01', 'B02')]));
+      expect(raised()).toBe(2);
+      again();
+    } finally {
+      host.uninstall();
+    }
   });
 });

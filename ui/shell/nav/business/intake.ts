@@ -66,6 +66,26 @@ export function registerBusinessOpener(open: Opener): () => void {
   };
 }
 
+/**
+ * Per-window storage key set once the links the process started with have been delivered. The
+ * window's storage lives as long as the process and survives reloads (sign-out, SSO), which would
+ * otherwise deliver them again.
+ */
+export const START_LINKS_TAKEN_KEY = 'velmor-start-links-taken';
+
+/** The links the process started with, on the first page load of the process only. */
+async function startLinksOnce(): Promise<string[]> {
+  const storage = windowStorage();
+  if (storage?.getItem(START_LINKS_TAKEN_KEY)) return [];
+  const links = await currentDeepLinks();
+  try {
+    storage?.setItem(START_LINKS_TAKEN_KEY, '1');
+  } catch {
+    // Without per-window storage every load delivers them; nothing is lost either way.
+  }
+  return links;
+}
+
 /** Follows the links the process started with and those arriving later. */
 export function startBusinessLinkIntake(): () => void {
   let stop: (() => void) | null = null;
@@ -73,7 +93,7 @@ export function startBusinessLinkIntake(): () => void {
   void listenHost(HOST_EVENTS.deepLinkNewUrl, deliverLinks).then((unlisten) =>
     stopped ? unlisten() : (stop = unlisten),
   );
-  currentDeepLinks().then(deliverLinks, (error: unknown) => console.warn('start links not read:', error));
+  startLinksOnce().then(deliverLinks, (error: unknown) => console.warn('start links not read:', error));
   return () => {
     stopped = true;
     stop?.();

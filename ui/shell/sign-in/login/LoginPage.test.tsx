@@ -1,7 +1,10 @@
-import { act, cleanup, fireEvent, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../../test/i18n';
+import { DialogHost } from '../../blocks/dialogs';
 import { SessionRoot } from '../SessionRoot';
+import { SignedInPlaceholder } from '../SignedInPlaceholder';
 import { KEYS } from '../storage';
 import { SCOPE_DENIED_TEXT } from '../tokens';
 import { jwt } from '../testing/fake-host';
@@ -43,9 +46,17 @@ function loginAnswer(scopes = ['launcher:vezade:read']) {
   });
 }
 
+/** A shell that serves the kit's dialogs, as the navigation shell does. */
+const shellWithDialogs = (
+  <>
+    <SignedInPlaceholder />
+    <DialogHost />
+  </>
+);
+
 function renderLogin(
   setup?: (f: ReturnType<typeof runtimeFixture>) => void | Promise<void>,
-  { inHost = true } = {},
+  { inHost = true, shell }: { inHost?: boolean; shell?: ReactNode } = {},
 ) {
   const fixture = runtimeFixture({ inHost });
   fixture.http.on(
@@ -55,7 +66,7 @@ function renderLogin(
   fixture.http.on('GET /auth/sso/enforce-status', json(200, { enforced: false }));
   return (async () => {
     await setup?.(fixture);
-    renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath="/login" />);
+    renderWithProviders(<SessionRoot runtime={fixture.runtime} initialPath="/login" shell={shell} />);
     await flush();
     return fixture;
   })();
@@ -71,15 +82,18 @@ async function fillAndSubmit(company: string, username: string, password: string
 
 describe('password sign-in', () => {
   it('sends trimmed names and the password as typed, stores, publishes and opens the shell', async () => {
-    vi.spyOn(window, 'confirm').mockReturnValue(true);
-    const f = await renderLogin();
+    const native = vi.spyOn(window, 'confirm').mockReturnValue(true);
+    const f = await renderLogin(undefined, { shell: shellWithDialogs });
     f.http.on('POST /auth/headless-login', loginAnswer());
     await fillAndSubmit(' demo ', ' admin ', ' pw ');
-    // The confirmation dialog's module loads on demand.
-    await vi.waitFor(() => expect(window.confirm).toHaveBeenCalled(), { timeout: 20_000 });
+    // The shell's own dialog asks; its module loads on demand.
+    const question = await vi.waitFor(() => screen.getByRole('dialog'), { timeout: 20_000 });
+    expect(question.textContent).toContain('是否保存密码到本设备？');
+    fireEvent.click(within(question).getByRole('button', { name: /确\s*认/ }));
     await vi.waitFor(() => expect(readHistory(f.persistentStore).savedPasswords).not.toEqual({}), {
       timeout: 5_000,
     });
+    expect(native).not.toHaveBeenCalled();
     expect(f.http.requests.find((r) => r.path === '/auth/headless-login')?.body).toEqual({
       companyName: 'demo',
       username: 'admin',
@@ -94,7 +108,6 @@ describe('password sign-in', () => {
     expect(f.persistentStore.get(KEYS.companyName)).toBe('demo');
     expect(readHistory(f.persistentStore).records).toEqual([{ company: 'demo', username: 'admin' }]);
     expect(screen.getByTestId('display-name').textContent).toBe('demo · admin');
-    expect(vi.mocked(window.confirm).mock.calls[0][0]).toContain('是否保存密码到本设备？');
     expect(Object.keys(readHistory(f.persistentStore).savedPasswords)).toEqual(['demo::admin']);
   });
 

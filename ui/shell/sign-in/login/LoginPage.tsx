@@ -292,7 +292,6 @@ export function LoginPage() {
                 setPassword(e.target.value);
                 setPasswordSaved(false);
               }}
-              onKeyDown={onEnter(() => void submit())}
               suffix={
                 <button
                   type="button"
