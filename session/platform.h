@@ -49,8 +49,9 @@ bool file_exists(const std::filesystem::path& file);
 
 // The whole file, or nothing when it can't be read, is not a regular file (a link, FIFO, device
 // or directory) or holds more than `max_bytes`. Returns at once whatever the path names: opening
-// a FIFO or a device never waits for a peer. Never stands in a writer's way: on Windows the file
-// is opened sharing read, write and delete, so a rename onto it or its deletion still succeeds.
+// a FIFO or a device never waits for a peer. On Windows the file is opened sharing read, write
+// and delete: a deletion goes through at once, and a rename onto the file (which waits for every
+// handle to close, whatever it shares) only until this short read is over.
 std::optional<std::string> read_file(const std::filesystem::path& file, std::size_t max_bytes);
 
 // An exclusive lock over a whole file, owned by this handle (not by the process), so two

@@ -413,6 +413,51 @@ TEST_F(StoreTest, RuntimeDirectoryResolution) {
   EXPECT_TRUE(std::filesystem::exists(root_ / "velmor-session.json"));
 }
 
+#ifdef _WIN32
+// Another product's reader that opened the session file without sharing deletion holds up the
+// rename and the delete; the writer waits it out within the lock's deadline instead of failing.
+TEST_F(StoreTest, WritersWaitOutAReaderThatDoesNotShareDeletion) {
+  for (const bool by_clear : {false, true}) {
+    SCOPED_TRACE(by_clear ? "clear" : "write");
+    write_ok(make_fields("u1", "A", "RA", 100));
+    HANDLE reader =
+        ::CreateFileW(paths_.session.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    auto writer = std::async(std::launch::async, [by_clear] {
+      return by_clear ? clear_session()
+                      : write_session(make_fields("u1", "B", "RB", 200), std::nullopt);
+    });
+    EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    ::CloseHandle(reader);
+    const StoreError error = writer.get();
+    EXPECT_FALSE(error) << *error;
+    if (by_clear) {
+      EXPECT_EQ(read_session(), logged_out_credential());
+    } else {
+      EXPECT_EQ(load_session()->fields.access_token, "B");
+    }
+  }
+}
+
+// A reader that shares everything, as the store's own reads do, never holds up a sign-out: the
+// file goes at once. (A rename onto a file that is open waits for the handle to close whatever
+// it shares; the test above covers that wait.)
+TEST_F(StoreTest, ReadersSharingEverythingNeverDelayASignOut) {
+  write_ok(make_fields("u1", "A", "RA", 100));
+  HANDLE reader = ::CreateFileW(paths_.session.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  const auto started = std::chrono::steady_clock::now();
+  clear_ok();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  ::CloseHandle(reader);
+  EXPECT_FALSE(std::filesystem::exists(paths_.session));
+  EXPECT_EQ(read_session(), logged_out_credential());
+}
+#endif
+
 TEST_F(StoreTest, LockExcludesOtherHandlesOfTheSameProcess) {
   std::filesystem::create_directories(dir_);
   auto held = platform::FileLock::try_acquire(paths_.lock);
