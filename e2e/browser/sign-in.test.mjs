@@ -135,6 +135,8 @@ describe('sign-in in a browser', () => {
   it('hides the password form for a company that enforces SSO', async () => {
     const { page } = await openLogin(await freshBrowser());
     await page.locator('#login-company').fill('yunfan');
+    // The check is the interface's: typed on the prerendered screen, the company waits for it.
+    await page.locator('[data-start-screen]').waitFor({ state: 'detached', timeout: 30_000 });
     await page.getByTestId('sso-enforced').waitFor({ timeout: 5_000 });
     assert.equal(await page.locator('#login-password').count(), 0);
     await page.locator('#login-company').fill('demo');
