@@ -116,7 +116,7 @@ describe('dashboard in a browser', () => {
     const { page } = await openDashboard();
     const banner = page.getByTestId('overview-error');
     await banner.waitFor({ timeout: 20_000 });
-    assert.match(await banner.innerText(), /加载失败: API 500 .*服务繁忙/);
+    assert.match(await banner.innerText(), /加载失败: 500 .*服务繁忙/);
     assert.equal(await page.getByTestId('kpi-purchase').count(), 0);
 
     await banner.getByRole('button', { name: /重\s?试/ }).click();

@@ -244,7 +244,7 @@ describe('suppliers and purchase orders in a browser', () => {
     // The order was cancelled elsewhere: the page still offers Close.
     assert.equal((await api('POST', '/vezade/purchase-orders/po-007/cancel', { reason: 'elsewhere' })).status, 200);
     await row('PO20261201-007').getByRole('button', { name: spaced('关闭') }).click();
-    await page.getByText(/close 失败: API 409 .*不允许执行此操作/).waitFor();
+    await page.getByText(/close 失败: 409 .*不允许执行此操作/).waitFor();
     assert.equal(await statusOf('PO20261201-007'), 'received');
     // The refused call itself is the only console line.
     assert.deepEqual(

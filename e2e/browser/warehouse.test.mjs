@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { dismissDialogs, openPageByRoute, recordNotices, signInAt, tabPanel, waitForNotice } from '../lib/app.mjs';
+import { dismissDialogs, openPageByRoute, recordNotices, signInAt, tabPanel, until, waitForNotice } from '../lib/app.mjs';
 
 describe('warehouse pages in a browser', () => {
   let server;
@@ -178,6 +178,61 @@ describe('warehouse pages in a browser', () => {
     await row('C 区').waitFor();
 
     await removeRow('E2E-01', '删除库位?');
+  });
+
+  const apiToken = () => page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')).accessToken);
+  const api = async (method, path, body) => {
+    const res = await fetch(`${server.apiBase}${path}`, {
+      method,
+      headers: { Authorization: `Bearer ${await apiToken()}`, 'X-Enterprise-Id': '1001', 'Content-Type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    assert.ok(res.ok, `${method} ${path}: ${res.status}`);
+    return res.json().catch(() => null);
+  };
+
+  it('shows every warehouse over the pages of the list; a 500 shows the failure and Retry recovers', async () => {
+    const names = Array.from({ length: 25 }, (_, i) => `分页测试仓 ${String(i + 1).padStart(2, '0')}`);
+    for (const name of names) await api('POST', '/vezade/warehouse', { name, warehouseType: 'local' });
+    const { total } = await api('POST', '/vezade/warehouse/listpage', { page: 1, pageSize: 1 });
+    assert.ok(total > 25);
+
+    await openPage('/warehouse/list', '仓库管理');
+    // The kind filter of the first test is still applied: clearing it applies at once.
+    const kind = panel().locator('.ant-select', { hasText: '海外仓' });
+    if (await kind.count()) {
+      await kind.hover();
+      await kind.locator('.ant-select-clear').click();
+    }
+    await panel().getByText(`共 ${total} 条`).waitFor();
+    const seen = new Set();
+    const pages = Math.ceil(total / 20);
+    for (let p = 1; p <= pages; p++) {
+      if (p > 1) {
+        await panel().locator('.ant-pagination-next').click();
+        await panel().locator('.ant-pagination-item-active', { hasText: String(p) }).waitFor();
+      }
+      await until(async () => (await rowCount()) === Math.min(20, total - (p - 1) * 20), `page ${p}'s rows`);
+      for (const text of await panel().locator('.ant-table-tbody tr.ant-table-row').allInnerTexts()) {
+        for (const name of names) if (text.includes(name)) seen.add(name);
+      }
+    }
+    assert.equal(seen.size, 25);
+
+    // A failed load says so, with a retry, and never "no warehouses"; the header stays.
+    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/warehouse/listpage', status: 500, body: '仓库服务繁忙' });
+    await panel().getByRole('button', { name: /刷\s*新/ }).click();
+    const bar = panel().getByRole('alert').filter({ hasText: '500 仓库服务繁忙' });
+    await bar.waitFor();
+    assert.equal(await panel().getByText('暂无仓库').count(), 0);
+    await panel().getByRole('heading', { name: '仓库管理' }).waitFor();
+    await bar.getByRole('button', { name: /重\s*试/ }).click();
+    await bar.waitFor({ state: 'detached' });
+    assert.ok((await rowCount()) > 0);
+
+    // Created through the service, removed the same way.
+    const { rows } = await api('POST', '/vezade/warehouse/listpage', { page: 1, pageSize: 100, search: '分页测试仓' });
+    for (const w of rows) await api('DELETE', `/vezade/warehouse/${encodeURIComponent(w.id)}`);
   });
 
   it('shelf inventory: the shelf picker follows the warehouse picker', async () => {

@@ -213,7 +213,7 @@ describe(
         },
       );
       // The shell was rebuilt for the new user: its menu carries the buyer's name.
-      const menuName = `return document.querySelector('[data-testid="user-menu"]')?.getAttribute('aria-label') ?? null;`;
+      const menuName = `return document.querySelector('[data-testid="display-name"]')?.textContent ?? null;`;
       await eventually(
         async () => (await host.session.execute(menuName)) === "张伟",
         {

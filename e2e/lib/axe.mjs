@@ -7,6 +7,10 @@ const AXE_SCRIPT = createRequire(import.meta.url).resolve('axe-core/axe.min.js')
 /** The violations of impact "serious" or "critical" on the page, each with a few of its elements. */
 export async function seriousViolations(page) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.addScriptTag({ path: AXE_SCRIPT });
+  // Colours are checked as they rest: a button that has just left its disabled state is still
+  // fading to its colours for a fifth of a second, and axe would read the colour in between. The
+  // page's motion is stopped only while axe runs (dialogs wait for their animations to close).
+  const still = await page.addStyleTag({ content: '*, *::before, *::after { transition: none !important; }' });
   const violations = await page.evaluate(async () => {
     const result = await window.axe.run(document, { resultTypes: ['violations'] });
     return result.violations.map((v) => ({
@@ -16,6 +20,7 @@ export async function seriousViolations(page) {
       nodes: v.nodes.map((n) => `${n.target.join(' ')} — ${n.failureSummary.split('\n').slice(1).join(' ').trim()}`),
     }));
   });
+  await still.evaluate((style) => style.remove());
   return violations.filter((v) => v.impact === 'serious' || v.impact === 'critical');
 }
 

@@ -1,13 +1,15 @@
-import type { RequestSpec } from '../shell/blocks';
+import {
+  defineRequests,
+  operationPath,
+  operationRequest,
+  type PathParams,
+  type RequestSpec,
+} from '../shell/api';
 
-/** One service operation of the warehouse pages: method and path ("{name}" segments are filled). */
-export interface Operation {
-  method: 'GET' | 'POST' | 'PATCH' | 'DELETE';
-  path: string;
-}
+export { operationPath };
 
 // The warehouse domain's request table; later warehouse pages add their operations here.
-export const warehouseRequests = {
+export const warehouseRequests = defineRequests({
   warehouseList: { method: 'POST', path: '/vezade/warehouse/listpage' },
   warehousePick: { method: 'GET', path: '/vezade/warehouse/list' },
   warehouseCreate: { method: 'POST', path: '/vezade/warehouse' },
@@ -55,29 +57,15 @@ export const warehouseRequests = {
   inventoryDayList: { method: 'POST', path: '/vezade/warehouse/inventory-records/day-list' },
   inventoryAlerts: { method: 'GET', path: '/vezade/inventory/alerts' },
   inventoryRestock: { method: 'GET', path: '/vezade/inventory/restock' },
-} as const satisfies Record<string, Operation>;
+});
 
 export type WarehouseOperation = keyof typeof warehouseRequests;
-
-/** The operation's path with its "{name}" segments filled (each value encoded as one segment). */
-export function operationPath(op: Operation, params: Record<string, string> = {}): string {
-  return op.path.replace(/\{(\w+)\}/g, (_, name: string) => {
-    const value = params[name];
-    if (value === undefined || value === '') throw new Error(`missing path parameter ${name} of ${op.path}`);
-    return encodeURIComponent(value);
-  });
-}
 
 /** A ready request of the table: GET operations carry `data` as the query, the others as the body. */
 export function warehouseRequest(
   name: WarehouseOperation,
-  params?: Record<string, string>,
+  params?: PathParams,
   data?: Record<string, unknown>,
 ): RequestSpec {
-  const op: Operation = warehouseRequests[name];
-  const path = operationPath(op, params);
-  if (op.method === 'GET') {
-    return { method: op.method, path, query: data as RequestSpec['query'] };
-  }
-  return { method: op.method, path, body: data ?? (op.method === 'POST' ? {} : undefined) };
+  return operationRequest(warehouseRequests[name], params, data);
 }

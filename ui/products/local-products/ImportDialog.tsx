@@ -4,7 +4,7 @@ import { Button, Modal, Typography } from 'antd';
 import { InboxOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import { buildUploadForm } from '../../shell/api';
-import { RequestFailure, errorText, fillText, sendRequest, toast, useBlocksApi } from '../../shell/blocks';
+import { failureParts, fillText, sendRequest, toast, useBlocksApi } from '../../shell/blocks';
 import { productRequest } from '../requests';
 
 const ACCEPT = '.xls,.xlsx';
@@ -44,10 +44,7 @@ export function ImportDialog({
       onImported();
       onClose();
     } catch (error) {
-      const parts =
-        error instanceof RequestFailure
-          ? { status: error.status, body: error.bodyText }
-          : { status: errorText(error), body: '' };
+      const parts = failureParts(error);
       toast.error(
         fillText(t('localProduct.import.failed', 'Import failed: {{status}} {{body}}'), parts).trim(),
       );

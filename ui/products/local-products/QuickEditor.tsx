@@ -6,8 +6,7 @@ import {
   BrandPicker,
   CategoryPicker,
   FormGrid,
-  RequestFailure,
-  errorText,
+  failureParts,
   fillText,
   sendRequest,
   toast,
@@ -79,10 +78,7 @@ export function QuickEditor({
       onClose();
     } catch (error) {
       // The dialog stays open with what was typed.
-      const parts =
-        error instanceof RequestFailure
-          ? { status: error.status, body: error.bodyText }
-          : { status: errorText(error), body: '' };
+      const parts = failureParts(error);
       toast.error(fillText(t('localProduct.saveFailed', 'Save failed: {{status}} {{body}}'), parts).trim());
     } finally {
       setSaving(false);

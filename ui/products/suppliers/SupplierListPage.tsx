@@ -8,7 +8,14 @@ import { useTranslation } from 'react-i18next';
 import { errorMessage } from '../../shell/api';
 import { confirm, DataTable, PageHeader, toast, type TableColumn } from '../../shell/blocks';
 import { SUPPLIER_LIST, supplierListQuery, supplierRequests, type Supplier } from '../supplier-requests';
-import { filterSuppliers, formFromSupplier, SUPPLIER_TYPES, supplierBody, type SupplierForm } from './model';
+import {
+  filterSuppliers,
+  formFromSupplier,
+  SUPPLIER_TYPES,
+  supplierBody,
+  supplierProblem,
+  type SupplierForm,
+} from './model';
 
 const TYPE_COLOURS: Record<string, string> = {
   manufacturer: 'blue',
@@ -40,9 +47,16 @@ export default function SupplierListPage() {
 
   const save = async () => {
     if (!editing) return;
-    const body = supplierBody(editing.form);
-    if (!body) {
-      toast.error(t('suppliers.toast.shortNameRequired', 'Short name required'));
+    const problem = supplierProblem(editing.form);
+    const body = supplierBody(editing.form, Boolean(editing.id));
+    if (problem || !body) {
+      toast.error(
+        {
+          shortName: t('suppliers.toast.shortNameRequired', 'Short name required'),
+          rating: t('suppliers.toast.ratingRange', 'Rating must be between 0 and 5'),
+          leadTime: t('suppliers.toast.leadTimeRange', 'Lead time cannot be negative'),
+        }[problem ?? 'shortName'],
+      );
       return;
     }
     setBusy(true);

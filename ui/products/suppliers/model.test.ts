@@ -1,10 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { parseTiers, totalCost } from '../quotes/model';
-import { filterSuppliers, formFromSupplier, supplierBody } from './model';
+import { filterSuppliers, formFromSupplier, supplierBody, supplierProblem } from './model';
 
 describe('supplier body', () => {
   it.each([
-    ['abc', 'x', 30, 0],
+    ['', '', 30, 0],
     ['0', '4.5', 30, 4.5],
     ['12', '', 12, 0],
   ])('lead time %j and rating %j are sent as %d and %d', (lead, rating, sentLead, sentRating) => {
@@ -17,6 +17,24 @@ describe('supplier body', () => {
     const body = supplierBody({ ...formFromSupplier(), shortName: 'A', remark: ' ' });
     expect(body).not.toHaveProperty('remark');
     expect(body).toMatchObject({ supplierType: 'manufacturer', countryCode: 'CN', currencyCode: 'CNY' });
+  });
+
+  it('sends a cleared optional text as null on an edit', () => {
+    const form = { ...formFromSupplier({ id: 's1', shortName: 'A', remark: 'old' }), remark: '  ' };
+    expect(supplierBody(form, true)).toMatchObject({ remark: null });
+  });
+
+  it.each([
+    [{ shortName: ' ' }, 'shortName'],
+    [{ rating: '6' }, 'rating'],
+    [{ rating: '-1' }, 'rating'],
+    [{ rating: 'x' }, 'rating'],
+    [{ leadTimeDays: '-2' }, 'leadTime'],
+    [{ rating: '5', leadTimeDays: '0' }, null],
+  ])('form %j has problem %j and then no body', (patch, problem) => {
+    const form = { ...formFromSupplier(), shortName: 'A', ...patch };
+    expect(supplierProblem(form)).toBe(problem);
+    expect(supplierBody(form) === null).toBe(problem !== null);
   });
 });
 

@@ -70,21 +70,37 @@ const TEXT_KEYS = [
   'remark',
 ] as const;
 
-/** The save body, or null when the short name is missing. Empty optional texts are left out. */
-export function supplierBody(form: SupplierForm): SupplierBody | null {
-  const shortName = form.shortName.trim();
-  if (!shortName) return null;
+/** What stops a save before any request: a missing short name, a rating outside 0–5, a negative lead time. */
+export type SupplierProblem = 'shortName' | 'rating' | 'leadTime';
+
+export function supplierProblem(form: SupplierForm): SupplierProblem | null {
+  if (!form.shortName.trim()) return 'shortName';
+  const rating = form.rating.trim() === '' ? 0 : Number(form.rating);
+  if (!Number.isFinite(rating) || rating < 0 || rating > 5) return 'rating';
+  const lead = form.leadTimeDays.trim() === '' ? 0 : Number(form.leadTimeDays);
+  if (!Number.isFinite(lead) || lead < 0) return 'leadTime';
+  return null;
+}
+
+/**
+ * The save body, or null when the form has a problem. Empty optional texts are left out of a new
+ * supplier and sent as null on an edit, so clearing a field clears it.
+ */
+export function supplierBody(form: SupplierForm, editing = false): SupplierBody | null {
+  if (supplierProblem(form)) return null;
   const lead = parseInt(form.leadTimeDays, 10);
   const rating = parseFloat(form.rating);
   const body: SupplierBody = {
-    shortName,
+    shortName: form.shortName.trim(),
     isPreferred: form.isPreferred,
     leadTimeDays: Number.isNaN(lead) || lead === 0 ? 30 : lead,
     rating: Number.isFinite(rating) ? rating : 0,
   };
+  const cleared = body as Record<string, unknown>;
   for (const key of TEXT_KEYS) {
     const value = form[key].trim();
     if (value) body[key] = value;
+    else if (editing) cleared[key] = null;
   }
   return body;
 }

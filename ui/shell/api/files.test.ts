@@ -35,7 +35,7 @@ describe('downloadFile', () => {
     mockFetch(() => textResponse('gone', 404, 'Not Found'));
     const failure = downloadFile('/vezade/reports/1/download', 'r.xlsx');
     await expect(failure).rejects.toBeInstanceOf(ApiError);
-    await expect(failure).rejects.toThrow('API 404 /vezade/reports/1/download: gone');
+    await expect(failure).rejects.toThrow('404 gone');
     expect(clicked).toEqual([]);
     expect(URL.createObjectURL).not.toHaveBeenCalled();
   });

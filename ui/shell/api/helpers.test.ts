@@ -1,6 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { readList, readPage } from './lists';
 import { apiPath, buildQuery, joinPath, withQuery } from './query';
+import { ApiError, failureText } from './errors';
+import { defineRequests, operationPath, operationRequest } from './operations';
 
 describe('readList', () => {
   it.each([
@@ -77,5 +79,62 @@ describe('path building', () => {
   it.each(['', '.', '..'])('refuses the segment %j, which would address another endpoint', (id) => {
     expect(() => apiPath`/vezade/items/${id}`).toThrow('invalid path segment');
     expect(() => joinPath('/vezade/items', id)).toThrow('invalid path segment');
+  });
+});
+
+describe('failure texts', () => {
+  it.each([
+    ['{"message":"名称已存在"}', 'Bad Request', '400 名称已存在'],
+    ['{"msg":"busy"}', '', '400 busy'],
+    ['{"code":7}', 'Bad Request', '400 Bad Request'],
+    ['<html><body>proxy</body></html>', 'Bad Request', '400 Bad Request'],
+    ['x'.repeat(500), '', '400'],
+    ['plain words', '', '400 plain words'],
+  ])('answer %j (%j) reads %j, never the path', (body, statusText, text) => {
+    const error = new ApiError(400, '/vezade/suppliers/sup-1', body, statusText, parseJsonOrNothing(body));
+    expect(error.message).toBe(text);
+    expect(failureText('Update failed', error)).toBe(`Update failed: ${text}`);
+  });
+});
+
+function parseJsonOrNothing(text: string): unknown {
+  try {
+    return JSON.parse(text);
+  } catch {
+    return undefined;
+  }
+}
+
+describe('request tables', () => {
+  const table = defineRequests({
+    item: { method: 'GET', path: '/vezade/items/{id}' },
+    list: { method: 'GET', path: '/vezade/items' },
+    approve: { method: 'POST', path: '/vezade/items/{id}/approve' },
+    remove: { method: 'DELETE', path: '/vezade/items/{id}' },
+  });
+
+  it('fills each path segment encoded, refuses missing and dot segments', () => {
+    expect(operationPath(table.item, { id: 'a/b c' })).toBe('/vezade/items/a%2Fb%20c');
+    expect(() => operationPath(table.item, {})).toThrow(/missing path parameter id/);
+    expect(() => operationPath(table.item, { id: '..' })).toThrow(/invalid path segment/);
+  });
+
+  it.each([
+    [
+      'list',
+      undefined,
+      { status: 'open' },
+      { method: 'GET', path: '/vezade/items', query: { status: 'open' } },
+    ],
+    ['approve', { id: 7 }, undefined, { method: 'POST', path: '/vezade/items/7/approve', body: {} }],
+    [
+      'approve',
+      { id: 7 },
+      { note: 'ok' },
+      { method: 'POST', path: '/vezade/items/7/approve', body: { note: 'ok' } },
+    ],
+    ['remove', { id: 'x' }, undefined, { method: 'DELETE', path: '/vezade/items/x' }],
+  ] as const)('%s %j %j → %j', (name, params, data, request) => {
+    expect(operationRequest(table[name], params, data)).toEqual(request);
   });
 });

@@ -1,4 +1,11 @@
-export { ApiError, isApiError, apiErrorFromResponse, errorMessage } from './errors';
+export {
+  ApiError,
+  isApiError,
+  apiErrorFromResponse,
+  errorMessage,
+  failureText,
+  readableAnswer,
+} from './errors';
 export { BUILT_IN_SERVICE_ORIGIN, REST_PREFIX, serviceOrigin, restBase, isServiceUrl } from './origin';
 export {
   configureApi,
@@ -44,3 +51,12 @@ export {
   type UploadOptions,
 } from './files';
 export { createQueryClient, invalidateList, useInvalidateList } from './cache';
+export {
+  defineRequests,
+  operationPath,
+  operationRequest,
+  type HttpMethod,
+  type Operation,
+  type PathParams,
+  type RequestSpec,
+} from './operations';

@@ -57,7 +57,8 @@ const cases: Case[] = [
     check: ({ error }) => {
       expect(error).toBeInstanceOf(ApiError);
       const e = error as ApiError;
-      expect(e.message).toBe('API 400 /vezade/items: {"message":"name taken"}');
+      expect(e.message).toBe('400 name taken');
+      expect(e.detail).toBe('API 400 /vezade/items: {"message":"name taken"}');
       expect(e.status).toBe(400);
       expect((e.responseBody as { message: string }).message).toBe('name taken');
     },
@@ -67,7 +68,7 @@ const cases: Case[] = [
     path: '/vezade/items',
     respond: () => textResponse('', 500, 'Internal Server Error'),
     check: ({ error }) => {
-      expect((error as ApiError).message).toBe('API 500 /vezade/items: Internal Server Error');
+      expect((error as ApiError).message).toBe('500 Internal Server Error');
       expect((error as ApiError).responseBody).toBeUndefined();
     },
   },
@@ -76,7 +77,7 @@ const cases: Case[] = [
     path: '/x',
     respond: () => textResponse('gateway down', 502, 'Bad Gateway'),
     check: ({ error }) => {
-      expect((error as ApiError).message).toBe('API 502 /x: gateway down');
+      expect((error as ApiError).message).toBe('502 gateway down');
       expect((error as ApiError).responseBody).toBeUndefined();
     },
   },
@@ -215,7 +216,7 @@ describe('apiClient', () => {
     const broken = new Response('x', { status: 503, statusText: 'Service Unavailable' });
     vi.spyOn(broken, 'text').mockRejectedValue(new Error('stream broke'));
     mockFetch(() => broken);
-    await expect(apiClient('/p')).rejects.toThrow('API 503 /p: Service Unavailable');
+    await expect(apiClient('/p')).rejects.toThrow('503 Service Unavailable');
   });
 
   it('has method helpers that send the body', async () => {

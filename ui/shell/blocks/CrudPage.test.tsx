@@ -64,8 +64,28 @@ describe('register screen', () => {
     await screen.findByText('Amazon');
     failing = true;
     fireEvent.click(screen.getByRole('button', { name: /刷\s*新/ }));
-    expect(await screen.findByText('load failed: 503')).toBeTruthy();
+    expect(await screen.findByText('加载失败: 503')).toBeTruthy();
     expect(screen.getByText('Amazon')).toBeTruthy();
+  });
+
+  it('shows a failed first load with a retry, never the empty text, and recovers on retry', async () => {
+    let failing = true;
+    const api = fakeApi((c) =>
+      c.path === '/vezade/warehouse/types/list'
+        ? failing
+          ? { status: 500, body: { message: '服务繁忙' } }
+          : { body: types }
+        : undefined,
+    );
+    renderBlocks(<CrudPage {...config} texts={{ ...config.texts, empty: 'No types' }} />, api);
+    const bar = await screen.findByRole('alert');
+    expect(bar.textContent).toContain('加载失败: 500 服务繁忙');
+    expect(screen.queryByText('No types')).toBeNull();
+    expect(screen.getByRole('heading', { name: 'Warehouse Types' })).toBeTruthy();
+    failing = false;
+    fireEvent.click(within(bar).getByRole('button', { name: /重\s*试/ }));
+    await screen.findByText('Amazon');
+    expect(screen.queryByRole('alert')).toBeNull();
   });
 
   it('applies a search on Enter and sends it with the list request', async () => {
@@ -112,10 +132,12 @@ describe('register screen', () => {
     answer = { status: 204 };
     await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /保\s*存/ })));
     await waitFor(() => expect(toastTexts()).toContain('Updated successfully'));
-    // Texts trimmed; the emptied optional number is left out rather than cleared.
+    // Texts trimmed; the emptied optional fields are sent as null, so the edit clears them.
     expect(api.calls.find((c) => c.method === 'PATCH' && !!c.body)?.body).toEqual({
       typeCode: 'LOC',
       typeName: 'Local DC',
+      description: null,
+      sortOrder: null,
     });
     // Closed and reloaded.
     await waitFor(() => expect(api.calls.filter((c) => c.path.endsWith('/list'))).toHaveLength(2));
@@ -157,7 +179,7 @@ describe('register screen', () => {
     expect(within(question).getByText('Confirm delete type Amazon?')).toBeTruthy();
     expect(api.calls.some((c) => c.method === 'DELETE')).toBe(false);
     await act(async () => fireEvent.click(within(question).getByRole('button', { name: /删\s*除/ })));
-    await waitFor(() => expect(toastTexts()).toContain('Delete failed'));
+    await waitFor(() => expect(toastTexts()).toContain('Delete failed: 500 in use'));
     expect(api.calls.find((c) => c.method === 'DELETE')?.path).toBe('/vezade/warehouse/types/t2');
   });
 
@@ -208,7 +230,13 @@ describe('register screen', () => {
     const calls = api.calls.length;
     fireEvent.change(screen.getByPlaceholderText('Search'), { target: { value: ' cable ' } });
     expect(api.calls).toHaveLength(calls);
+    // Another filter's change leaves the typed text a draft.
+    fireEvent.click(screen.getByRole('button', { name: /^area/ }));
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'A' }));
     fireEvent.click(screen.getByRole('button', { name: /刷\s*新/ }));
-    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'B', search: 'cable' }));
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'A', search: 'cable' }));
+    // A cleared search is cleared from the request at once.
+    fireEvent.change(screen.getByPlaceholderText('Search'), { target: { value: '' } });
+    await waitFor(() => expect(api.calls.at(-1)?.body).toEqual({ area: 'A' }));
   });
 });

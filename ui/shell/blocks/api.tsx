@@ -1,5 +1,6 @@
 import { createContext, useContext, type ReactNode } from 'react';
-import { apiRequest, readList, withQuery, type QueryValue } from '../api';
+import { ApiError, apiRequest, readList, withQuery, type QueryValue, type RequestSpec } from '../api';
+import { parseJson } from '../api/errors';
 
 export { withQuery, type QueryValue };
 
@@ -28,23 +29,23 @@ export function useBlocksApi(): BlocksApi {
 /** A list answer: a bare array, else its `rows`, else its `data`, else nothing. */
 export const listItems = readList;
 
-/** A failed raw request: the status and the answer text, for the page's own failure text. */
-export class RequestFailure extends Error {
-  constructor(
-    readonly status: number,
-    readonly bodyText: string,
-  ) {
-    super(bodyText ? `${status} ${bodyText}` : String(status));
+/** A failed raw request: an `ApiError` with the status and the answer text. */
+export class RequestFailure extends ApiError {
+  constructor(status: number, bodyText: string, path = '', statusText = '') {
+    super(status, path, bodyText, statusText, parseJson(bodyText));
     this.name = 'RequestFailure';
   }
 }
 
-export interface RequestSpec {
-  method?: string;
-  path: string;
-  query?: Record<string, QueryValue>;
-  /** Sent as JSON (a FormData goes as it is). */
-  body?: unknown;
+export type { RequestSpec };
+
+/**
+ * "{{status}}" and "{{body}}" of a failure text: the status and the service's message (never the raw
+ * answer); any other failure gives its message as the status.
+ */
+export function failureParts(error: unknown): { status: string; body: string } {
+  if (error instanceof ApiError) return { status: String(error.status), body: error.serviceMessage };
+  return { status: errorText(error), body: '' };
 }
 
 /** Sends a request and answers the parsed body (or null); a failure status raises `RequestFailure`. */
@@ -55,7 +56,7 @@ export async function sendRequest(api: BlocksApi, spec: RequestSpec): Promise<un
   }
   const res = await api.request(withQuery(spec.path, spec.query), init);
   const text = await res.text().catch(() => '');
-  if (!res.ok) throw new RequestFailure(res.status, text);
+  if (!res.ok) throw new RequestFailure(res.status, text, spec.path, res.statusText);
   if (!text) return null;
   try {
     return JSON.parse(text);

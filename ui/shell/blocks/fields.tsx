@@ -68,17 +68,23 @@ export function firstMissing(fields: readonly FieldSpec[], values: FormValues): 
 export interface BodyOptions {
   /** Trim texts before sending (blank texts are left out either way). */
   trim?: boolean;
+  /** An edit: an empty optional field is sent as null so that clearing it clears it. */
+  clearedAsNull?: boolean;
 }
 
 /**
- * The request body: the non-empty values, numbers parsed as decimals. Empty optional fields are
- * left out so an update never clears a stored value by accident.
+ * The request body: the non-empty values, numbers parsed as decimals. Empty optional fields are left
+ * out of a new record; an edit (`clearedAsNull`) sends them as null, since leaving them out would keep
+ * the stored value while the page says "updated".
  */
 export function buildBody(fields: readonly FieldSpec[], values: FormValues, opts?: BodyOptions): FormValues {
   const body: FormValues = {};
   for (const f of fields) {
     const raw = values[f.key];
-    if (!isGiven(raw)) continue;
+    if (!isGiven(raw)) {
+      if (opts?.clearedAsNull && !f.readOnly && !f.lockedOnEdit && f.kind !== 'checkbox') body[f.key] = null;
+      continue;
+    }
     if (f.kind === 'number' && typeof raw === 'string') {
       const n = Number(raw.trim());
       if (Number.isFinite(n)) body[f.key] = n;

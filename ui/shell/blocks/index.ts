@@ -19,6 +19,7 @@ export {
   sendRequest,
   errorText,
   RequestFailure,
+  failureParts,
   type BlocksApi,
   type RequestSpec,
   type QueryValue,
@@ -49,19 +50,20 @@ export {
   type SortState,
 } from './DataTable';
 export {
-  ResourceListPage,
-  searchRows,
-  clampPage,
-  type ResourceListConfig,
-  type ResourceColumn,
+  ListBlock,
+  ListView,
+  type ListViewProps,
+  appliedOf,
+  useListFilters,
+  type ListBlockProps,
   type ListFilter,
-  type BulkAction,
-  type CreateForm,
-  type ActiveFilters,
-} from './ResourceListPage';
-export { EditableCell, type EditableSpec } from './EditableCell';
-export { ColumnChooser } from './ColumnChooser';
-export { useColumnPrefs, readHiddenColumns, writeHiddenColumns, COLUMN_PREFS_PREFIX } from './columnPrefs';
+  type ListTexts,
+  type ListContext,
+  type FilterContext,
+  type FilterValues,
+  type Paging,
+} from './ListBlock';
+export { PageFrame, PAGE_MARGIN } from './PageFrame';
 export {
   FormGrid,
   initialValues,
@@ -74,15 +76,7 @@ export {
   type FieldRenderProps,
   type FormValues,
 } from './fields';
-export {
-  CrudPage,
-  type CrudPageConfig,
-  type CrudFilter,
-  type FilterContext,
-  type CrudTexts,
-  type RowContext,
-  type FilterValues,
-} from './CrudPage';
+export { CrudPage, type CrudPageConfig, type CrudFilter, type CrudTexts, type RowContext } from './CrudPage';
 export {
   DocumentLineEditor,
   withLineKey,

@@ -43,10 +43,10 @@ describe('remote picker', () => {
     });
   });
 
-  it('shows "Load failed: 500" under a field marked invalid', async () => {
+  it('shows "加载失败: 500" under a field marked invalid', async () => {
     const api = fakeApi(() => ({ status: 500, body: 'boom' }));
     renderBlocks(<RemotePicker label="Thing" path="/vezade/things" getLabel={(r) => String(r.name)} />, api);
-    expect((await screen.findByRole('alert')).textContent).toBe('Load failed: 500');
+    expect((await screen.findByRole('alert')).textContent).toBe('加载失败: 500');
     expect(document.querySelector('.ant-select-status-error')).not.toBeNull();
   });
 });

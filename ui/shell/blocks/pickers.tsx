@@ -1,7 +1,8 @@
 import { useEffect, useMemo, useState, type CSSProperties, type ReactNode } from 'react';
 import { Select, Typography } from 'antd';
 import { FieldFrame } from './FieldFrame';
-import { joinPath } from '../api';
+import { defineRequests, operationPath, type Operation } from '../api';
+import { useSharedText } from './texts';
 import { errorText, listItems, useBlocksApi, withQuery, type QueryValue } from './api';
 
 export type PickerRecord = Record<string, unknown> & { id?: unknown };
@@ -58,14 +59,13 @@ function useRemoteItems<R>(path: string, query: Record<string, QueryValue> | und
     api
       .request(url, { method: 'GET' })
       .then(async (res) => {
-        if (!res.ok) throw new Error(`Load failed: ${res.status}`);
+        if (!res.ok) throw new Error(String(res.status));
         const body: unknown = await res.json();
         if (live) setState({ url, items: listItems<R>(body) });
       })
       .catch((e: unknown) => {
         if (!live) return;
-        const text = errorText(e);
-        setState({ url, items: [], error: text.startsWith('Load failed') ? text : `Load failed: ${text}` });
+        setState({ url, items: [], error: errorText(e) });
       });
     return () => {
       live = false;
@@ -78,7 +78,9 @@ function useRemoteItems<R>(path: string, query: Record<string, QueryValue> | und
 export function RemotePicker<R extends PickerRecord = PickerRecord>(props: RemotePickerProps<R>) {
   const { path, query, enabled = true, getLabel, getDescription, filter, disabled } = props;
   const active = enabled && !disabled;
-  const { items, error } = useRemoteItems<R>(path, query, active);
+  const { items, error: failure } = useRemoteItems<R>(path, query, active);
+  const shared = useSharedText();
+  const error = failure ? `${shared('pickers.loadFailed', '加载失败')}: ${failure}` : undefined;
   const options = useMemo<Option<R>[]>(
     () =>
       items.map((record) => ({
@@ -124,6 +126,7 @@ function ChoiceField<R>({
     <FieldFrame label={label} required={required} error={error} htmlFor={id} style={style}>
       <Select<string, Option<R>>
         id={id}
+        aria-label={id ? undefined : typeof label === 'string' && label ? label : placeholder}
         size={size}
         disabled={disabled}
         status={error ? 'error' : undefined}
@@ -163,8 +166,31 @@ function ChoiceField<R>({
 
 const text = (v: unknown): string => (v == null ? '' : String(v));
 
+/** The lists the pickers read. */
+export const pickerRequests = defineRequests({
+  products: { method: 'GET', path: '/vezade/material/list' },
+  warehouses: { method: 'GET', path: '/vezade/warehouse/list' },
+  suppliers: { method: 'GET', path: '/vezade/suppliers' },
+  carriers: { method: 'GET', path: '/vezade/carriers' },
+  categories: { method: 'GET', path: '/vezade/material-categories' },
+  brands: { method: 'GET', path: '/vezade/material/brands' },
+  shelves: { method: 'GET', path: '/vezade/warehouse/shelves/by-warehouse/{warehouseId}' },
+});
+
+/** The picker's label and placeholder: "pickers.{kind}.label" / ".placeholder" of the shared catalogue. */
+function usePickerTexts(kind: string, label: string, placeholder: string) {
+  const shared = useSharedText();
+  return {
+    label: shared(`pickers.${kind}.label`, label),
+    placeholder: shared(`pickers.${kind}.placeholder`, placeholder),
+  };
+}
+
 interface PickerPreset<R> {
-  path: string;
+  /** Names the texts ("pickers.{kind}.…"). */
+  kind: string;
+  request: Operation;
+  query?: Record<string, QueryValue>;
   label: string;
   placeholder: string;
   getLabel: (r: R) => string;
@@ -173,14 +199,16 @@ interface PickerPreset<R> {
 
 function preset<R extends PickerRecord>(config: PickerPreset<R>) {
   function Preset(props: PickerProps<R> & { query?: Record<string, QueryValue>; enabled?: boolean }) {
+    const texts = usePickerTexts(config.kind, config.label, config.placeholder);
     return (
       <RemotePicker<R>
-        path={config.path}
+        path={operationPath(config.request)}
         getLabel={config.getLabel}
         getDescription={config.getDescription}
         {...props}
-        label={props.label === undefined ? config.label : props.label}
-        placeholder={props.placeholder ?? config.placeholder}
+        query={config.query || props.query ? { ...config.query, ...props.query } : undefined}
+        label={props.label === undefined ? texts.label : props.label}
+        placeholder={props.placeholder ?? texts.placeholder}
       />
     );
   }
@@ -190,7 +218,9 @@ function preset<R extends PickerRecord>(config: PickerPreset<R>) {
 export const productLabel = (r: PickerRecord) =>
   r.productName ? `${text(r.sku)} — ${text(r.productName)}` : text(r.sku);
 export const ProductPicker = preset({
-  path: '/vezade/material/list?pageSize=200',
+  kind: 'product',
+  request: pickerRequests.products,
+  query: { pageSize: 200 },
   label: 'SKU',
   placeholder: '搜索 SKU / 产品名 / ASIN',
   getLabel: productLabel,
@@ -198,7 +228,8 @@ export const ProductPicker = preset({
 });
 
 export const WarehousePicker = preset({
-  path: '/vezade/warehouse/list',
+  kind: 'warehouse',
+  request: pickerRequests.warehouses,
   label: '仓库',
   placeholder: '选择仓库',
   getLabel: (r) => text(r.name),
@@ -208,7 +239,9 @@ export const WarehousePicker = preset({
 export const supplierLabel = (r: PickerRecord) =>
   text(r.shortName) || text(r.fullName) || text(r.supplierCode) || text(r.id);
 export const SupplierPicker = preset({
-  path: '/vezade/suppliers?pageSize=200',
+  kind: 'supplier',
+  request: pickerRequests.suppliers,
+  query: { pageSize: 200 },
   label: '供应商',
   placeholder: '搜索供应商简称/编码',
   getLabel: supplierLabel,
@@ -218,7 +251,8 @@ export const SupplierPicker = preset({
 export const carrierDescription = (r: PickerRecord) =>
   text(r.carrierCode) + (r.carrierType ? ` · ${text(r.carrierType)}` : '') || undefined;
 export const CarrierPicker = preset({
-  path: '/vezade/carriers',
+  kind: 'carrier',
+  request: pickerRequests.carriers,
   label: '货代',
   placeholder: '选择货代',
   getLabel: (r) => text(r.carrierName),
@@ -226,14 +260,16 @@ export const CarrierPicker = preset({
 });
 
 export const CategoryPicker = preset({
-  path: '/vezade/material-categories',
+  kind: 'category',
+  request: pickerRequests.categories,
   label: '类目',
   placeholder: '搜索类目',
   getLabel: (r) => text(r.name),
 });
 
 export const BrandPicker = preset({
-  path: '/vezade/material/brands',
+  kind: 'brand',
+  request: pickerRequests.brands,
   label: '品牌',
   placeholder: '搜索品牌',
   getLabel: (r) => text(r.brandName),
@@ -248,14 +284,20 @@ export function ShelfPicker({
   warehouseId,
   ...props
 }: PickerProps<PickerRecord> & { warehouseId?: string | null }) {
+  const texts = usePickerTexts('shelf', '库位', '搜索库位');
+  const shared = useSharedText();
   return (
     <RemotePicker
-      path={warehouseId ? joinPath('/vezade/warehouse/shelves/by-warehouse', warehouseId) : ''}
+      path={warehouseId ? operationPath(pickerRequests.shelves, { warehouseId }) : ''}
       enabled={Boolean(warehouseId)}
       getLabel={shelfLabel}
       {...props}
-      label={props.label === undefined ? '库位' : props.label}
-      placeholder={warehouseId ? (props.placeholder ?? '搜索库位') : '先选择仓库'}
+      label={props.label === undefined ? texts.label : props.label}
+      placeholder={
+        warehouseId
+          ? (props.placeholder ?? texts.placeholder)
+          : shared('pickers.shelfNeedsWarehouse', '先选择仓库')
+      }
     />
   );
 }
@@ -287,11 +329,12 @@ const currencyOptions: Option<Currency>[] = CURRENCIES.map((c) => ({
 
 /** The fixed currency list; the value is the code. */
 export function CurrencyPicker(props: PickerProps<Currency>) {
+  const texts = usePickerTexts('currency', '币种', '选择币种');
   return (
     <ChoiceField<Currency>
       {...props}
-      label={props.label === undefined ? '币种' : props.label}
-      placeholder={props.placeholder ?? '选择币种'}
+      label={props.label === undefined ? texts.label : props.label}
+      placeholder={props.placeholder ?? texts.placeholder}
       options={currencyOptions}
     />
   );

@@ -1,12 +1,11 @@
-// The scaffold the read-only inventory screens share: header with refresh, filters, summary, spinner,
-// red failure bar that keeps the last good rows, and the table.
-import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
-import { Alert, Button, Flex, Spin } from 'antd';
+// The read-only inventory screens: the kit's list view with their own filters and summaries, loaded
+// through the server-state cache.
+import { useRef, type ReactNode } from 'react';
+import { Button } from 'antd';
+import { useQuery } from '@tanstack/react-query';
 import {
-  DataTable,
-  PageHeader,
-  RequestFailure,
-  errorText,
+  ListView,
+  failureParts,
   fillText,
   sendRequest,
   useBlocksApi,
@@ -35,37 +34,25 @@ export function useReport<T>(
   failTemplate: string,
 ): Report<T> {
   const api = useBlocksApi();
-  const [data, setData] = useState<T>(initial);
-  const [loading, setLoading] = useState(request != null);
-  const [error, setError] = useState<string | null>(null);
-  const [tick, setTick] = useState(0);
-  const seq = useRef(0);
-  const latest = useRef({ read, failTemplate });
-  latest.current = { read, failTemplate };
-  const key = request ? JSON.stringify(request) : '';
-
-  useEffect(() => {
-    if (!key) return;
-    const mine = ++seq.current;
-    setLoading(true);
-    sendRequest(api, JSON.parse(key) as RequestSpec).then(
-      (answer) => {
-        if (mine !== seq.current) return;
-        setData(latest.current.read(answer));
-        setError(null);
-        setLoading(false);
-      },
-      (e: unknown) => {
-        if (mine !== seq.current) return;
-        const status = e instanceof RequestFailure ? String(e.status) : errorText(e);
-        setError(fillText(latest.current.failTemplate, { status }));
-        setLoading(false);
-      },
-    );
-  }, [api, key, tick]);
-
-  const reload = useCallback(() => setTick((t) => t + 1), []);
-  return { data, loading, error, reload };
+  const query = useQuery({
+    queryKey: ['inventory-report', request],
+    queryFn: () => sendRequest(api, request as RequestSpec),
+    enabled: request != null,
+    // The screen offers a retry; a silent one would hide the failure for seconds.
+    retry: false,
+  });
+  // The data of the last good answer stays under the failure bar (and while the next one loads).
+  const last = useRef<{ answer: unknown; data: T } | null>(null);
+  if (query.isSuccess && last.current?.answer !== query.data) {
+    last.current = { answer: query.data, data: read(query.data) };
+  }
+  const { refetch } = query;
+  return {
+    data: last.current?.data ?? initial,
+    loading: request != null && query.isFetching,
+    error: query.isError ? fillText(failTemplate, failureParts(query.error)).trim() : null,
+    reload: () => void refetch(),
+  };
 }
 
 /** Rows of a `{ data }` answer (or a bare array). */
@@ -99,42 +86,29 @@ export interface ReportScreenProps<T> {
 export function ReportScreen<T extends object>(props: ReportScreenProps<T>) {
   const shared = useShared();
   return (
-    <div data-testid={props.testId} style={{ padding: 20 }}>
-      <PageHeader
-        title={props.title}
-        description={props.description}
-        actions={
-          <>
-            {props.actions}
-            <Button onClick={props.onRefresh} disabled={props.loading}>
-              {props.refreshText ?? shared('actions.refresh')}
-            </Button>
-          </>
-        }
-      />
-      {props.filters && (
-        <Flex wrap gap={8} align="center" style={{ marginBottom: 12 }}>
-          {props.filters}
-        </Flex>
-      )}
-      {props.error && (
-        <Alert type="error" showIcon role="alert" title={props.error} style={{ marginBottom: 12 }} />
-      )}
-      {props.summary && (
-        <Flex wrap gap={16} align="center" style={{ marginBottom: 12 }} data-testid="report-summary">
-          {props.summary}
-        </Flex>
-      )}
-      <Spin spinning={props.loading}>
-        <DataTable<T>
-          rows={props.rows}
-          columns={props.columns}
-          rowKey={(row) => props.rowKey(row)}
-          empty={props.empty}
-          size="small"
-        />
-      </Spin>
-      {props.footer}
-    </div>
+    <ListView<T>
+      testId={props.testId}
+      title={props.title}
+      description={props.description}
+      actions={
+        <>
+          {props.actions}
+          <Button onClick={props.onRefresh} disabled={props.loading}>
+            {props.refreshText ?? shared('actions.refresh')}
+          </Button>
+        </>
+      }
+      filters={props.filters}
+      failure={props.error}
+      onRetry={props.onRefresh}
+      loading={props.loading}
+      summary={props.summary}
+      rows={props.rows}
+      columns={props.columns}
+      rowKey={(row) => props.rowKey(row)}
+      size="small"
+      empty={props.empty}
+      footer={props.footer}
+    />
   );
 }

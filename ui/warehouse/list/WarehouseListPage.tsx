@@ -115,7 +115,8 @@ export default function WarehouseListPage() {
         saveFailed: saveFailedText(text),
         empty: text('warehouse.empty', 'No warehouses'),
       }}
-      list={(filters) => warehouseRequest('warehouseList', undefined, filters)}
+      list={(filters, page) => warehouseRequest('warehouseList', undefined, { ...filters, ...page })}
+      paging={{ mode: 'server', pageSize: 20 }}
       collection={warehouseRequests.warehouseCreate.path}
       itemPath={(w) => operationPath(warehouseRequests.warehouseUpdate, { id: w.id })}
       filters={[

@@ -1,0 +1,438 @@
+// The one list block: header with menus, filters (draft and applied), failure bar with retry, table
+// with selection and row actions, and a pager with the total. Register, document and report pages are
+// thin declarations on it.
+import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
+import { Alert, Button, Flex, Input, Pagination, Select } from 'antd';
+import { ReloadOutlined } from '@ant-design/icons';
+import { keepPreviousData, useQuery } from '@tanstack/react-query';
+import { readPage, type Page, type RequestSpec } from '../api';
+import { PageHeader } from './PageHeader';
+import { PageFrame } from './PageFrame';
+import { DataTable, type DataTableProps, type TableColumn } from './DataTable';
+import { failureParts, listItems, sendRequest, useBlocksApi } from './api';
+import { fillText, useShared, useSharedText } from './texts';
+
+export type FilterValues = Record<string, unknown>;
+
+export interface FilterContext {
+  /** The filters as shown (not yet applied). */
+  values: FilterValues;
+  set: (patch: FilterValues) => void;
+}
+
+export interface ListFilter {
+  key: string;
+  kind?: 'search' | 'select' | 'custom';
+  label?: string;
+  placeholder?: string;
+  options?: { value: string | number; label: ReactNode }[];
+  width?: number;
+  /**
+   * Applies as soon as it changes; otherwise it applies on "Search" or Enter. Search boxes are not
+   * live, except that clearing one applies at once.
+   */
+  live?: boolean;
+  /** `ctx.set` changes several filters at once (a warehouse that clears its shelf). */
+  render?: (value: unknown, onChange: (value: unknown) => void, ctx: FilterContext) => ReactNode;
+}
+
+export interface ListTexts {
+  empty?: ReactNode;
+  /** "{{status}}" and "{{body}}" are filled from the failed answer. */
+  loadFailed?: string;
+  search?: string;
+  refresh?: string;
+}
+
+/** What header menus, row actions and bulk actions may do with the list. */
+export interface ListContext<T> {
+  /** Loads the applied filters again. */
+  reload: () => Promise<void>;
+  applied: FilterValues;
+  rows: readonly T[];
+  selected: T[];
+  clearSelection: () => void;
+}
+
+export type Paging =
+  /** The service pages: the request carries `page` and `pageSize`, the answer its rows and `total`. */
+  | { mode: 'server'; pageSize?: number }
+  /** Every row comes at once; the block pages them. */
+  | { mode: 'client'; pageSize?: number }
+  /** A short list, shown whole. */
+  | { mode: 'none' };
+
+export interface ListBlockProps<T> {
+  title: ReactNode;
+  description?: ReactNode;
+  texts?: ListTexts;
+  /** Names the list in the server-state cache (other pages refresh it by this name). */
+  name: string;
+  /** The request of the applied filters (non-empty ones only) and, with server paging, the page. */
+  request: RequestSpec | ((filters: FilterValues, page: { page: number; pageSize: number }) => RequestSpec);
+  /** Rows of the answer (defaults to a bare array, `rows` or `data`). */
+  read?: (answer: unknown) => T[];
+  paging?: Paging;
+  /** No request until this holds (a report that needs a warehouse first). */
+  enabled?: (filters: FilterValues) => boolean;
+  rowKey?: (record: T) => string;
+  filters?: ListFilter[];
+  initialFilters?: FilterValues;
+  columns: readonly TableColumn<T>[];
+  /** Row buttons, in an actions column kept in view at the right. */
+  rowActions?: (record: T, ctx: ListContext<T>) => ReactNode;
+  /** Header buttons before refresh (create, import, template, export). */
+  headerActions?: (ctx: ListContext<T>) => ReactNode;
+  /** With it the rows can be selected; shown above the table while any is. */
+  bulkActions?: (ctx: ListContext<T>) => ReactNode;
+  /** Above the table, from the rows shown (totals of a report). */
+  summary?: (rows: readonly T[], answer: unknown) => ReactNode;
+  /** Below the table. */
+  footer?: ReactNode;
+  size?: 'small' | 'middle';
+  testId?: string;
+}
+
+const defaultRowKey = (record: unknown) => String((record as { id?: unknown })?.id ?? '');
+const DEFAULT_PAGE_SIZE = 20;
+
+/** The non-empty filters, texts trimmed. */
+export function appliedOf(values: FilterValues): FilterValues {
+  const out: FilterValues = {};
+  for (const [k, v] of Object.entries(values)) {
+    const value = typeof v === 'string' ? v.trim() : v;
+    if (value !== '' && value !== undefined && value !== null) out[k] = value;
+  }
+  return out;
+}
+
+const isLive = (f: ListFilter) => f.live ?? f.kind !== 'search';
+
+/**
+ * Draft and applied filters: a live filter applies on its own (typed search text stays a draft), a
+ * cleared search applies at once, "Search" applies the whole draft. Any change of the applied filters
+ * goes back to page 1.
+ */
+export function useListFilters(filters: readonly ListFilter[] | undefined, initial: FilterValues = {}) {
+  const [draft, setDraft] = useState<FilterValues>(initial);
+  const [applied, setAppliedState] = useState<FilterValues>(() => appliedOf(initial));
+  const [page, setPage] = useState(1);
+  const setApplied = useCallback((next: FilterValues) => {
+    setAppliedState(next);
+    setPage(1);
+  }, []);
+  const set = (patch: FilterValues) => {
+    setDraft((old) => ({ ...old, ...patch }));
+    const applyNow: FilterValues = {};
+    for (const f of filters ?? []) {
+      if (!(f.key in patch)) continue;
+      const value = patch[f.key];
+      const cleared = value === '' || value === undefined || value === null;
+      if (isLive(f) || cleared) applyNow[f.key] = value;
+    }
+    if (Object.keys(applyNow).length > 0) setApplied(appliedOf({ ...applied, ...applyNow }));
+  };
+  const apply = () => setApplied(appliedOf(draft));
+  return { draft, applied, set, apply, page, setPage };
+}
+
+export function ListBlock<T extends object>(props: ListBlockProps<T>) {
+  const api = useBlocksApi();
+  const shared = useShared();
+  const sharedText = useSharedText();
+  const t = props.texts ?? {};
+  const rowKey = props.rowKey ?? defaultRowKey;
+  const paging: Paging = props.paging ?? { mode: 'client' };
+  const [pageSize, setPageSize] = useState(
+    paging.mode === 'none' ? 0 : (paging.pageSize ?? DEFAULT_PAGE_SIZE),
+  );
+  const { draft, applied, set, apply, page, setPage } = useListFilters(props.filters, props.initialFilters);
+  const [selectedKeys, setSelectedKeys] = useState<string[]>([]);
+  const [selected, setSelected] = useState<T[]>([]);
+
+  const sent = paging.mode === 'server' ? { page, pageSize } : { page: 1, pageSize: 0 };
+  const spec = typeof props.request === 'function' ? props.request(applied, sent) : props.request;
+  const enabled = props.enabled?.(applied) ?? true;
+  const query = useQuery({
+    queryKey: [props.name, spec],
+    queryFn: () => sendRequest(api, spec),
+    enabled,
+    placeholderData: keepPreviousData,
+    // The page offers a retry; a silent one would hide the failure for seconds.
+    retry: false,
+  });
+
+  // The rows of the last good answer stay under the failure bar.
+  const lastGood = useRef<{ answer: unknown } | null>(null);
+  if (query.data !== undefined && !query.isError) lastGood.current = { answer: query.data };
+  const answer = query.isError ? lastGood.current?.answer : query.data;
+  const read = props.read ?? listItems<T>;
+  const { rows: allRows, total } = useMemo((): Page<T> => {
+    if (answer === undefined) return { rows: [], total: 0, page: 1, pageSize };
+    if (paging.mode === 'server') {
+      const p = readPage<T>(answer, { page, pageSize });
+      return props.read ? { ...p, rows: props.read(answer) } : p;
+    }
+    const rows = read(answer);
+    return { rows, total: rows.length, page: 1, pageSize };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [answer, paging.mode, page, pageSize]);
+  const rows = useMemo(
+    () => (paging.mode === 'client' ? allRows.slice((page - 1) * pageSize, page * pageSize) : allRows),
+    [allRows, paging.mode, page, pageSize],
+  );
+
+  const failure = query.isError
+    ? fillText(
+        t.loadFailed ?? `${shared('messages.loadFailed')}: {{status}} {{body}}`,
+        failureParts(query.error),
+      ).trim()
+    : null;
+  const { refetch } = query;
+  const reload = useCallback(async () => {
+    await refetch();
+  }, [refetch]);
+  const clearSelection = useCallback(() => {
+    setSelectedKeys([]);
+    setSelected([]);
+  }, []);
+  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection };
+  const ctxRef = useRef(ctx);
+  ctxRef.current = ctx;
+
+  const columns = useMemo<TableColumn<T>[]>(() => {
+    if (!props.rowActions) return [...props.columns];
+    const rowActions = props.rowActions;
+    return [
+      ...props.columns,
+      {
+        key: '__actions',
+        label: shared('actions.operation'),
+        fixed: 'right',
+        render: (record: T) => (
+          <Flex gap={4} wrap={false}>
+            {rowActions(record, ctxRef.current)}
+          </Flex>
+        ),
+      },
+    ];
+  }, [props.columns, props.rowActions, shared]);
+
+  const refresh = () => {
+    // Refresh also takes up a typed search that was not submitted yet.
+    const next = appliedOf(draft);
+    if (JSON.stringify(next) === JSON.stringify(applied)) void reload();
+    else apply();
+  };
+  const needsSearchButton = props.filters?.some((f) => !isLive(f));
+  const loading = enabled && query.isFetching;
+  return (
+    <ListView<T>
+      testId={props.testId}
+      title={props.title}
+      description={props.description}
+      actions={
+        <>
+          {props.headerActions?.(ctx)}
+          <Button icon={<ReloadOutlined />} onClick={refresh} disabled={loading}>
+            {t.refresh ?? shared('actions.refresh')}
+          </Button>
+        </>
+      }
+      filters={
+        props.filters && props.filters.length > 0 ? (
+          <>
+            {props.filters.map((f) => (
+              <FilterControl
+                key={f.key}
+                filter={f}
+                value={draft[f.key]}
+                onChange={(v) => set({ [f.key]: v })}
+                context={{ values: draft, set }}
+                onSubmit={apply}
+              />
+            ))}
+            {needsSearchButton && <Button onClick={apply}>{t.search ?? shared('actions.search')}</Button>}
+          </>
+        ) : undefined
+      }
+      failure={failure}
+      onRetry={() => void reload()}
+      loading={loading}
+      bulkBar={
+        props.bulkActions && selected.length > 0 ? (
+          <>
+            <span>{sharedText('list.selected', '已选 {{count}} 项', { count: selected.length })}</span>
+            {props.bulkActions(ctx)}
+            <Button size="small" type="link" onClick={clearSelection}>
+              {sharedText('list.clearSelection', '取消选择')}
+            </Button>
+          </>
+        ) : undefined
+      }
+      summary={props.summary && answer !== undefined ? props.summary(allRows, answer) : undefined}
+      rows={rows}
+      columns={columns}
+      rowKey={rowKey}
+      size={props.size}
+      empty={t.empty ?? shared('messages.noData')}
+      selection={
+        props.bulkActions
+          ? {
+              keys: selectedKeys,
+              onChange: (keys, records) => {
+                setSelectedKeys(keys);
+                setSelected(records);
+              },
+            }
+          : undefined
+      }
+      pager={
+        paging.mode !== 'none'
+          ? {
+              page,
+              pageSize,
+              total,
+              onChange: (next, size) => {
+                if (size !== pageSize) {
+                  setPageSize(size);
+                  setPage(1);
+                } else setPage(next);
+              },
+            }
+          : undefined
+      }
+      footer={props.footer}
+    />
+  );
+}
+
+export interface ListViewProps<T> {
+  title: ReactNode;
+  description?: ReactNode;
+  /** Header buttons (the page's menus and refresh). */
+  actions?: ReactNode;
+  filters?: ReactNode;
+  /** The failure of the last load: shown with a retry, the rows of the last good load stay. */
+  failure: string | null;
+  onRetry: () => void;
+  loading: boolean;
+  bulkBar?: ReactNode;
+  summary?: ReactNode;
+  rows: readonly T[];
+  columns: readonly TableColumn<T>[];
+  rowKey: (record: T) => string;
+  size?: 'small' | 'middle';
+  empty: ReactNode;
+  selection?: DataTableProps<T>['selection'];
+  pager?: { page: number; pageSize: number; total: number; onChange: (page: number, size: number) => void };
+  footer?: ReactNode;
+  testId?: string;
+}
+
+/** What every list page shows, in one order; the header stays whatever the load did. */
+export function ListView<T extends object>(props: ListViewProps<T>) {
+  const sharedText = useSharedText();
+  return (
+    <PageFrame testId={props.testId}>
+      <PageHeader title={props.title} description={props.description} actions={props.actions} />
+      {props.filters && (
+        <Flex wrap gap={8} align="center" style={{ marginBottom: 12 }}>
+          {props.filters}
+        </Flex>
+      )}
+      {props.failure && (
+        <Alert
+          type="error"
+          showIcon
+          role="alert"
+          title={props.failure}
+          style={{ marginBottom: 12 }}
+          action={
+            <Button size="small" onClick={props.onRetry} loading={props.loading}>
+              {sharedText('actions.retry', '重试')}
+            </Button>
+          }
+        />
+      )}
+      {props.bulkBar && (
+        <Flex gap={8} align="center" wrap style={{ marginBottom: 12 }} data-testid="list-bulk-bar">
+          {props.bulkBar}
+        </Flex>
+      )}
+      {props.summary && (
+        <Flex wrap gap={16} align="center" style={{ marginBottom: 12 }} data-testid="report-summary">
+          {props.summary}
+        </Flex>
+      )}
+      <DataTable<T>
+        rows={props.rows}
+        columns={props.columns}
+        rowKey={props.rowKey}
+        loading={props.loading}
+        size={props.size}
+        // A failed load never says "no data".
+        empty={props.failure ?? props.empty}
+        selection={props.selection}
+      />
+      {props.pager && props.pager.total > 0 && (
+        <Flex justify="flex-end" style={{ marginTop: 12 }}>
+          <Pagination
+            size="small"
+            current={props.pager.page}
+            pageSize={props.pager.pageSize}
+            total={props.pager.total}
+            showSizeChanger
+            pageSizeOptions={[10, 20, 50, 100]}
+            showTotal={(n) => sharedText('list.total', '共 {{total}} 条', { total: n })}
+            onChange={props.pager.onChange}
+          />
+        </Flex>
+      )}
+      {props.footer}
+    </PageFrame>
+  );
+}
+
+function FilterControl({
+  filter,
+  value,
+  onChange,
+  context,
+  onSubmit,
+}: {
+  filter: ListFilter;
+  value: unknown;
+  onChange: (v: unknown) => void;
+  context: FilterContext;
+  onSubmit: () => void;
+}) {
+  switch (filter.kind ?? 'search') {
+    case 'select':
+      return (
+        <Select
+          allowClear
+          aria-label={filter.label ?? filter.placeholder}
+          style={{ width: filter.width ?? 180 }}
+          placeholder={filter.placeholder ?? filter.label}
+          value={value === '' || value == null ? undefined : (value as string | number)}
+          options={filter.options}
+          onChange={(v) => onChange(v ?? '')}
+        />
+      );
+    case 'custom':
+      return <div style={{ width: filter.width ?? 220 }}>{filter.render?.(value, onChange, context)}</div>;
+    default:
+      return (
+        <Input
+          allowClear
+          aria-label={filter.label ?? filter.placeholder}
+          style={{ width: filter.width ?? 260 }}
+          placeholder={filter.placeholder ?? filter.label}
+          value={value == null ? '' : String(value)}
+          onChange={(e) => onChange(e.target.value)}
+          onPressEnter={onSubmit}
+        />
+      );
+  }
+}
