@@ -29,11 +29,6 @@ const THEMES = ['light', 'dark'];
  * fail it; take an entry out once its fix has landed, and the check holds again.
  */
 const WAITING = new Map([
-  // The inventory screens move onto the shared page kit, which brings their English texts, a label
-  // for the warehouse picker's search input and a keyboard-reachable scrolling table.
-  ['/inventory/current chinese', 'page kit'],
-  ['/inventory/current label', 'page kit'],
-  ['/inventory/current scrollable-region-focusable', 'page kit'],
   // The sign-in page's English texts (button, divider, single sign-on buttons, notes).
   ['/login chinese', 'sign-in page'],
 ]);
