@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchSharedBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { DEMO } from '../lib/app.mjs';
+import { answerSavePassword, DEMO } from '../lib/app.mjs';
 import { chineseChromeTexts, describeViolations, seriousViolations } from '../lib/axe.mjs';
 
 const PAGES = [
@@ -107,6 +107,7 @@ describe('main pages: accessible in both themes, English throughout in en-US', (
       await page.locator('#login-password').fill(DEMO.password);
       await page.locator('button[type="submit"]').click();
       await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+      await answerSavePassword(page, false);
       for (const route of PAGES) {
         if (route !== '/dashboard') await openByFinder(page, route);
         await settled(page, route);

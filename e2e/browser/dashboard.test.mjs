@@ -56,16 +56,17 @@ describe('dashboard in a browser', () => {
     assert.equal(await tileValue(page, 'shipping.pendingShip'), count(answer.kpi.shipping.pendingShip));
     assert.equal(await tileValue(page, 'alibabaFba.fbaInStock'), count(answer.kpi.alibabaFba.fbaInStock));
     assert.equal(await page.getByTestId('sync-tile-alibaba').getByText(`${answer.sync.alibaba.credentialCount} 个授权账号`).count(), 1);
-    // The three charts are drawn (the seeded trends are not all zero).
-    // (ECharts loads with the page and draws each chart once it has a size, so wait for all three.)
+    // Purchase amounts and inbound stock value are drawn from the seeded records; there are no
+    // shipments yet (that domain is not built), so its chart says so instead of making figures up.
+    // (ECharts loads with the page and draws each chart once it has a size, so wait for both.)
     const drawn = await page
-      .waitForFunction(() => document.querySelectorAll('[data-testid="trend-chart"] canvas').length === 3, undefined, {
+      .waitForFunction(() => document.querySelectorAll('[data-testid="trend-chart"] canvas').length === 2, undefined, {
         timeout: 20_000,
       })
       .then(() => true)
       .catch(() => false);
-    assert.equal(await page.getByText('暂无数据').count(), 0);
-    assert.ok(drawn, 'three trend charts drawn');
+    assert.equal(await page.getByTestId('trend-chart').filter({ hasText: '暂无数据' }).count(), 1);
+    assert.ok(drawn, 'two trend charts drawn');
 
     await page.getByTestId('kpi-tile-purchase.pendingApproval').click();
     await page.waitForFunction(() => document.querySelectorAll('[role="tab"]').length === 2);

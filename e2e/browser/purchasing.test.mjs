@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { DEMO, dismissDialogs, signInAt } from '../lib/app.mjs';
+import { DEMO, dismissDialogs, signInAt, tabPanel } from '../lib/app.mjs';
 
 /** A button's name: the kit spaces out two-character Chinese texts ("新 增"); an icon may lead. */
 const spaced = (text) =>
@@ -77,7 +77,7 @@ describe('suppliers and purchase orders in a browser', () => {
 
   it('lists suppliers and looks up tiered quotes', async () => {
     await openPage('/suppliers');
-    await page.getByText('华强电子').first().waitFor();
+    await tabPanel(page).getByText('华强电子').first().waitFor();
     await page.getByRole('button', { name: spaced('新增') }).click();
     await page.locator('#supplier-shortName').fill('E2E 精工');
     await page.locator('#supplier-leadTimeDays').fill('0');

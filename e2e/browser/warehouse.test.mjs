@@ -90,6 +90,13 @@ describe('warehouse pages in a browser', () => {
     await row('杭州萧山测试仓').getByRole('button', { name: '设为默认' }).and(page.locator('[disabled]')).waitFor();
     assert.equal(await row('深圳龙华自营仓').getByRole('button', { name: '设为默认' }).isDisabled(), false);
 
+    // The default warehouse is not deleted, and the page says why; once another is default it goes.
+    await row('杭州萧山测试仓').getByRole('button', { name: '删除' }).click();
+    const question = page.getByRole('dialog').filter({ hasText: '删除仓库?' });
+    await question.getByRole('button', { name: /删\s*除/ }).click();
+    await waitForNotice(page, '仓库「杭州萧山测试仓」是默认仓库');
+    await row('深圳龙华自营仓').getByRole('button', { name: '设为默认' }).click();
+    await waitForNotice(page, '已设为默认仓库');
     await removeRow('杭州萧山测试仓', '删除仓库?');
 
     // The kind select waits for "Search".
@@ -241,26 +248,27 @@ describe('warehouse pages in a browser', () => {
     const shelfPicker = panel().locator('.ant-select').nth(1);
     assert.match(await shelfPicker.getAttribute('class'), /ant-select-disabled/);
 
+    // The shelves hold what the ledger holds, shelf by shelf (seeded: 8 SKUs on P-01, 14 in 洛杉矶).
     await choose(panel().locator('.ant-select').first(), '深圳龙华自营仓');
-    await row('VK-1006').first().waitFor({ state: 'detached' });
+    await row('义乌国际商贸城中转仓').first().waitFor({ state: 'detached' });
     assert.doesNotMatch(await shelfPicker.getAttribute('class'), /ant-select-disabled/);
     await choose(shelfPicker, 'P-01');
-    await panel().locator('.ant-table-tbody tr.ant-table-row').nth(2).waitFor({ state: 'detached' });
-    assert.equal(await rowCount(), 2);
+    await panel().locator('.ant-table-tbody tr.ant-table-row').nth(8).waitFor({ state: 'detached' });
+    assert.equal(await rowCount(), 8);
 
     // Another warehouse clears the shelf.
     await choose(panel().locator('.ant-select').first(), '洛杉矶海外仓');
-    await row('B-01-02').waitFor();
-    assert.equal(await rowCount(), 2);
+    await row('B-01-02').first().waitFor();
+    assert.equal(await rowCount(), 14);
     assert.match(await shelfPicker.innerText(), /搜索库位/);
 
     await panel().getByPlaceholder('搜索 SKU / 名称').fill('瑜伽');
     await panel().getByRole('button', { name: /^查\s*询$/ }).click();
-    await row('B-01-01').waitFor({ state: 'detached' });
-    assert.equal(await rowCount(), 1);
-    // The injected 500 answers are the only console errors expected.
+    await row('B-01-02').first().waitFor({ state: 'detached' });
+    assert.equal(await rowCount(), 2);
+    // The injected 500 answers and the refused delete are the only console errors expected.
     assert.deepEqual(
-      errors.filter((e) => !/status of 500/.test(e)),
+      errors.filter((e) => !/status of (500|409)/.test(e)),
       [],
     );
   });

@@ -5,6 +5,7 @@
 
 #include "app.h"
 #include "http_util.h"
+#include "routes.h"
 #include "sessions.h"
 
 namespace velmor::sandbox {
@@ -97,102 +98,102 @@ json with_fields(json tokens, const User& user) {
 }  // namespace
 
 void add_auth_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/auth";
+  const std::string base = "/auth";
 
-  app.router.add("POST", base + "/headless-login", [&app](RequestContext& ctx) {
-    json body = parse_object_body(ctx.req.body);
-    const std::string company_name = require_string(body, "companyName");
-    const std::string username = require_string(body, "username");
-    const std::string password = require_string(body, "password");
-    optional_string(body, "productId");  // type check only
-    const Company* company = app.accounts.company_by_name(company_name);
-    const User* user = company ? app.accounts.user(company->id, username) : nullptr;
-    // Same answer for an unknown company, unknown user and wrong password.
-    if (!user || !same_secret(password, app.options.demoPassword)) {
-      throw ApiError(401, "公司名称、用户名或密码错误");
-    }
-    if (!company->enabled) throw ApiError(403, "企业账号已停用,请联系商务恢复");
-    if (user->status != "active") throw ApiError(403, "员工已离职,无权登录");
-    if (company->ssoEnforced) {
-      throw ApiError(403, "该企业已启用强制 SSO 登录,请使用第三方账号登录");
-    }
-    send_json(ctx.res, 200, issue_tokens(app, *user));
+  route(app, "POST", base + "/headless-login", Access::Public, Body::Object,
+        [&app](Call& c) -> Reply {
+          const std::string company_name = require_string(c.body, "companyName");
+          const std::string username = require_string(c.body, "username");
+          const std::string password = require_string(c.body, "password");
+          optional_string(c.body, "productId");  // type check only
+          const Company* company = app.accounts.company_by_name(company_name);
+          const User* user = company ? app.accounts.user(company->id, username) : nullptr;
+          // Same answer for an unknown company, unknown user and wrong password.
+          if (!user || !same_secret(password, app.options.demoPassword)) {
+            throw ApiError(401, "公司名称、用户名或密码错误");
+          }
+          if (!company->enabled) throw ApiError(403, "企业账号已停用,请联系商务恢复");
+          if (user->status != "active") throw ApiError(403, "员工已离职,无权登录");
+          if (company->ssoEnforced) {
+            throw ApiError(403, "该企业已启用强制 SSO 登录,请使用第三方账号登录");
+          }
+          return issue_tokens(app, *user);
+        });
+
+  route(app, "POST", base + "/refresh", Access::Public, Body::Object, [&app](Call& c) -> Reply {
+    const std::string token = optional_string(c.body, "refreshToken").value_or("");
+    const std::string org = optional_string(c.body, "organizationId").value_or("");
+    return refresh_tokens(app, token, org);
   });
 
-  app.router.add("POST", base + "/refresh", [&app](RequestContext& ctx) {
-    json body = parse_object_body(ctx.req.body);
-    const std::string token = optional_string(body, "refreshToken").value_or("");
-    const std::string org = optional_string(body, "organizationId").value_or("");
-    send_json(ctx.res, 200, refresh_tokens(app, token, org));
-  });
-
-  app.router.add("POST", base + "/logout", [&app](RequestContext& ctx) {
-    if (auto who = app.principal_from_token(bearer_token(ctx.req))) revoke_session(app, who->sid);
+  route(app, "POST", base + "/logout", Access::Public, Body::None, [&app](Call& c) -> Reply {
+    if (auto who = app.principal_from_token(bearer_token(c.ctx.req))) revoke_session(app, who->sid);
     // The body is optional; a refresh token in it ends that session too.
-    json body = json::parse(ctx.req.body, nullptr, false);
+    json body = json::parse(c.ctx.req.body, nullptr, false);
     if (body.is_object()) {
       if (auto it = body.find("refreshToken"); it != body.end() && it->is_string()) {
         revoke_refresh_token(app, it->get<std::string>());
       }
     }
-    send_no_content(ctx.res);
+    return Reply::none();
   });
 
-  app.router.add("GET", base + "/sso/enforce-status", [&app](RequestContext& ctx) {
-    const Company* company = app.accounts.company_by_name(ctx.query("company"));
-    if (!company || !company->ssoEnforced) {
-      send_json(ctx.res, 200, json{{"enforced", false}, {"provider", nullptr}});
-      return;
-    }
-    send_json(ctx.res, 200, json{{"enforced", true}, {"provider", company->ssoProvider}});
-  });
+  route(app, "GET", base + "/sso/enforce-status", Access::Public, Body::None,
+        [&app](Call& c) -> Reply {
+          const Company* company = app.accounts.company_by_name(c.query("company"));
+          if (!company || !company->ssoEnforced)
+            return json{{"enforced", false}, {"provider", nullptr}};
+          return json{{"enforced", true}, {"provider", company->ssoProvider}};
+        });
 
-  app.router.add("GET", base + "/sso/{provider}/authorize", [&app](RequestContext& ctx) {
-    const std::string provider = ctx.param("provider");
-    if (std::find(kProviders.begin(), kProviders.end(), provider) == kProviders.end()) {
-      throw ApiError(404, "不支持的登录方式：" + provider);
-    }
-    const std::string return_to = ctx.query("returnTo");
-    if (return_to.empty()) throw ApiError(400, "缺少参数 returnTo");
-    const std::string target = sso_result_base(app, return_to);
-    std::optional<SsoOverride> forced = app.take_sso_override(provider);
-    if (const std::string simulate = ctx.query("simulate"); !simulate.empty()) {
-      forced = SsoOverride{provider, simulate, ctx.query("email"), ""};
-    }
-    SsoOutcome outcome = decide_sso(app, provider, ctx.query("slug"), forced);
-    std::string query;
-    if (outcome.user) {
-      const std::string ticket = mint_ticket(app, TicketKind::Sso, *outcome.user, kSsoTicketTtl);
-      query = "ok=1&ticket=" + ticket;
-    } else if (outcome.reason == "linked") {
-      query = "ok=1&reason=linked";
-    } else {
-      query = "ok=0&reason=" + url_encode(outcome.reason);
-    }
-    if (!outcome.email.empty()) query += "&email=" + url_encode(outcome.email);
-    ctx.res.set_redirect(target + "?" + query, 302);
-    send_json(ctx.res, 302, json{{"location", target + "?" + query}});
-  });
+  route(app, "GET", base + "/sso/{provider}/authorize", Access::Public, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string provider = c.param("provider");
+          if (std::find(kProviders.begin(), kProviders.end(), provider) == kProviders.end()) {
+            throw ApiError(404, "不支持的登录方式：" + provider);
+          }
+          const std::string return_to = c.query("returnTo");
+          if (return_to.empty()) throw ApiError(400, "缺少参数 returnTo");
+          const std::string target = sso_result_base(app, return_to);
+          std::optional<SsoOverride> forced = app.take_sso_override(provider);
+          if (const std::string simulate = c.query("simulate"); !simulate.empty()) {
+            forced = SsoOverride{provider, simulate, c.query("email"), ""};
+          }
+          SsoOutcome outcome = decide_sso(app, provider, c.query("slug"), forced);
+          std::string query;
+          if (outcome.user) {
+            const std::string ticket =
+                mint_ticket(app, TicketKind::Sso, *outcome.user, kSsoTicketTtl);
+            query = "ok=1&ticket=" + ticket;
+          } else if (outcome.reason == "linked") {
+            query = "ok=1&reason=linked";
+          } else {
+            query = "ok=0&reason=" + url_encode(outcome.reason);
+          }
+          if (!outcome.email.empty()) query += "&email=" + url_encode(outcome.email);
+          c.ctx.res.set_redirect(target + "?" + query, 302);
+          return Reply(302, json{{"location", target + "?" + query}});
+        });
 
-  app.router.add("POST", base + "/sso/exchange", [&app](RequestContext& ctx) {
-    json body = parse_object_body(ctx.req.body);
-    const std::string ticket = require_string(body, "ticket");
-    optional_string(body, "productId");
-    auto grant = redeem_ticket(app, TicketKind::Sso, ticket);
-    const User* user = grant ? app.accounts.user_by_id(grant->userId) : nullptr;
-    if (!user) throw ApiError(401, "SSO 票据无效、已过期或已使用");
-    send_json(ctx.res, 200, with_fields(issue_tokens(app, *user), *user));
-  });
+  route(app, "POST", base + "/sso/exchange", Access::Public, Body::Object,
+        [&app](Call& c) -> Reply {
+          const std::string ticket = require_string(c.body, "ticket");
+          optional_string(c.body, "productId");
+          auto grant = redeem_ticket(app, TicketKind::Sso, ticket);
+          const User* user = grant ? app.accounts.user_by_id(grant->userId) : nullptr;
+          if (!user) throw ApiError(401, "SSO 票据无效、已过期或已使用");
+          return with_fields(issue_tokens(app, *user), *user);
+        });
 
-  app.router.add("POST", base + "/launcher-handoff", [&app](RequestContext& ctx) {
-    json body = parse_object_body(ctx.req.body);
-    const std::string ticket = require_string(body, "ticket");
-    optional_string(body, "productId");
-    auto grant = redeem_ticket(app, TicketKind::Handoff, ticket);
-    const User* user = grant ? app.accounts.user_by_id(grant->userId) : nullptr;
-    if (!user) throw ApiError(401, "交接票据无效、已过期或已使用");
-    send_json(ctx.res, 200, issue_tokens(app, *user));
-  });
+  route(app, "POST", base + "/launcher-handoff", Access::Public, Body::Object,
+        [&app](Call& c) -> Reply {
+          const std::string ticket = require_string(c.body, "ticket");
+          optional_string(c.body, "productId");
+          auto grant = redeem_ticket(app, TicketKind::Handoff, ticket);
+          const User* user = grant ? app.accounts.user_by_id(grant->userId) : nullptr;
+          if (!user) throw ApiError(401, "交接票据无效、已过期或已使用");
+          return issue_tokens(app, *user);
+        });
 }
 
 }  // namespace velmor::sandbox

@@ -4,6 +4,7 @@
 #include "app.h"
 #include "http_util.h"
 #include "notifications.h"
+#include "routes.h"
 
 namespace velmor::sandbox {
 
@@ -49,14 +50,13 @@ json push_notification(App& app, const User& user, const json& fields) {
 }
 
 void add_notification_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/notifications";
+  const std::string base = "/notifications";
 
-  app.router.add("GET", base, [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    const std::string category = ctx.query("category");
-    const bool only_unread = ctx.query("unread") == "true";
+  route(app, "GET", base, Access::User, Body::None, [&app](Call& c) -> Reply {
+    const std::string category = c.query("category");
+    const bool only_unread = c.query("unread") == "true";
     long long limit = 50;
-    if (const std::string text = ctx.query("limit"); !text.empty()) {
+    if (const std::string text = c.query("limit"); !text.empty()) {
       char* end = nullptr;
       limit = std::strtoll(text.c_str(), &end, 10);
       if (*end != '\0' || limit < 1) throw ApiError(400, "查询参数 limit 必须是正整数");
@@ -64,7 +64,7 @@ void add_notification_routes(App& app) {
     }
     json data = json::array();
     std::size_t total = 0, unread = 0;
-    app.store.scan(kCollection, user_scope(who.userId), [&](const json& doc) {
+    app.store.scan(kCollection, user_scope(c.who.userId), [&](const json& doc) {
       const bool is_read = doc.value("isRead", false);
       if (!is_read) ++unread;
       if ((!category.empty() && doc.value("category", "") != category) ||
@@ -75,59 +75,55 @@ void add_notification_routes(App& app) {
       ++total;
       return true;
     });
-    send_json(ctx.res, 200, json{{"data", data}, {"total", total}, {"unread", unread}});
+    return json{{"data", data}, {"total", total}, {"unread", unread}};
   });
 
-  app.router.add("GET", base + "/unread-count", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    send_json(ctx.res, 200, json{{"count", unread_count(app, who.userId)}});
+  route(app, "GET", base + "/unread-count", Access::User, Body::None, [&app](Call& c) -> Reply {
+    return json{{"count", unread_count(app, c.who.userId)}};
   });
 
-  app.router.add("PATCH", base + "/{id}/read", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    auto updated = app.store.update(kCollection, user_scope(who.userId), ctx.param("id"),
+  route(app, "PATCH", base + "/{id}/read", Access::User, Body::None, [&app](Call& c) -> Reply {
+    auto updated = app.store.update(kCollection, user_scope(c.who.userId), c.param("id"),
                                     [](json& doc) { doc["isRead"] = true; });
     if (!updated) throw ApiError(404, "通知不存在");
-    announce_unread(app, who.userId);
-    send_json(ctx.res, 200, *updated);
+    announce_unread(app, c.who.userId);
+    return *updated;
   });
 
-  app.router.add("POST", base + "/read-all", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
+  route(app, "POST", base + "/read-all", Access::User, Body::None, [&app](Call& c) -> Reply {
     std::vector<std::string> ids;
-    app.store.scan(kCollection, user_scope(who.userId), [&](const json& doc) {
+    app.store.scan(kCollection, user_scope(c.who.userId), [&](const json& doc) {
       if (!doc.value("isRead", false)) ids.push_back(doc.value("id", ""));
       return true;
     });
     for (const auto& id : ids) {
-      app.store.update(kCollection, user_scope(who.userId), id,
+      app.store.update(kCollection, user_scope(c.who.userId), id,
                        [](json& doc) { doc["isRead"] = true; });
     }
-    announce_unread(app, who.userId);
-    send_json(ctx.res, 200, json{{"updated", ids.size()}});
+    announce_unread(app, c.who.userId);
+    return json{{"updated", ids.size()}};
   });
 
-  app.router.add("DELETE", base + "/clear", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    const bool only_read = ctx.query("onlyRead") == "true";
+  route(app, "DELETE", base + "/clear", Access::User, Body::None, [&app](Call& c) -> Reply {
+    const bool only_read = c.query("onlyRead") == "true";
     std::size_t removed = app.store.remove_if(
-        kCollection, user_scope(who.userId),
+        kCollection, user_scope(c.who.userId),
         [&](const json& doc) { return !only_read || doc.value("isRead", false); });
-    announce_unread(app, who.userId);
-    send_json(ctx.res, 200, json{{"removed", removed}});
+    announce_unread(app, c.who.userId);
+    return json{{"removed", removed}};
   });
 
-  app.router.add("DELETE", base + "/{id}", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    if (!app.store.remove(kCollection, user_scope(who.userId), ctx.param("id"))) {
+  route(app, "DELETE", base + "/{id}", Access::User, Body::None, [&app](Call& c) -> Reply {
+    if (!app.store.remove(kCollection, user_scope(c.who.userId), c.param("id"))) {
       throw ApiError(404, "通知不存在");
     }
-    announce_unread(app, who.userId);
-    send_no_content(ctx.res);
+    announce_unread(app, c.who.userId);
+    return Reply::none();
   });
 
   // EventSource can't send headers, so the stream takes the token from the query.
-  app.router.add("GET", base + "/stream", [&app](RequestContext& ctx) {
+  route(app, "GET", base + "/stream", Access::Public, Body::None, [&app](Call& c) -> Reply {
+    RequestContext& ctx = c.ctx;
     std::string token = ctx.query("access_token");
     if (token.empty()) token = bearer_token(ctx.req);
     auto who = app.principal_from_token(token);
@@ -171,6 +167,7 @@ void add_notification_routes(App& app) {
           return true;
         },
         [self, sub, user_id](bool) { self->hub.unsubscribe(user_id, sub); });
+    return Reply::written();
   });
 }
 

@@ -1,6 +1,7 @@
 // Platform and user endpoints: product access, release train, profile and avatar.
 #include "app.h"
 #include "http_util.h"
+#include "routes.h"
 #include "sessions.h"
 
 namespace velmor::sandbox {
@@ -63,88 +64,80 @@ void set_release_train(App& app, const std::string& channel, const json& train) 
 }
 
 void add_platform_routes(App& app) {
-  const std::string api = kApiPrefix;
+  route(app, "GET", "/platform/products/{productId}/access", Access::User, Body::None,
+        [](Call& c) -> Reply {
+          const std::string product = c.param("productId");
+          if (!c.who.has_scope("launcher:" + product + ":read") &&
+              !c.who.has_scope("platform:admin")) {
+            throw ApiError(403, "当前账号未获授权使用此应用，请联系管理员单独授权。");
+          }
+          return json{{"productId", product}, {"authorized", true}};
+        });
 
-  app.router.add("GET", api + "/platform/products/{productId}/access", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    const std::string product = ctx.param("productId");
-    if (!who.has_scope("launcher:" + product + ":read") && !who.has_scope("platform:admin")) {
-      throw ApiError(403, "当前账号未获授权使用此应用，请联系管理员单独授权。");
-    }
-    send_json(ctx.res, 200, json{{"productId", product}, {"authorized", true}});
+  route(app, "GET", "/platform/release-train/current", Access::User, Body::None,
+        [&app](Call& c) -> Reply {
+          std::string channel = c.query("channel");
+          if (channel.empty()) channel = "stable";
+          if (auto stored = app.store.get(kReleaseTrains, "global", channel)) {
+            json train = *stored;
+            train.erase("channel");
+            return train;
+          }
+          if (channel == "stable" || channel == "beta") return default_release_train(channel);
+          throw ApiError(404, "未知的发布渠道：" + channel);
+        });
+
+  route(app, "GET", "/users/me", Access::User, Body::None, [&app](Call& c) -> Reply {
+    return profile_of(app, *app.accounts.user_by_id(c.who.userId));
   });
 
-  app.router.add("GET", api + "/platform/release-train/current", [&app](RequestContext& ctx) {
-    app.authorize(ctx, Guard::User);
-    std::string channel = ctx.query("channel");
-    if (channel.empty()) channel = "stable";
-    auto stored = app.store.get(kReleaseTrains, "global", channel);
-    if (stored) {
-      json train = *stored;
-      train.erase("channel");
-      send_json(ctx.res, 200, train);
-    } else if (channel == "stable" || channel == "beta") {
-      send_json(ctx.res, 200, default_release_train(channel));
-    } else {
-      throw ApiError(404, "未知的发布渠道：" + channel);
-    }
-  });
+  route(
+      app, "POST", "/users/me/avatar/preset", Access::User, Body::Object, [&app](Call& c) -> Reply {
+        const std::string url = require_string(c.body, "presetUrl");
+        if ((url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) || url.size() > 2048) {
+          throw ApiError(400, "presetUrl 必须是 http(s) 地址");
+        }
+        set_avatar(app, c.who.userId, url);
+        return json{{"avatarUrl", url}};
+      });
 
-  app.router.add("GET", api + "/users/me", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    send_json(ctx.res, 200, profile_of(app, *app.accounts.user_by_id(who.userId)));
-  });
-
-  app.router.add("POST", api + "/users/me/avatar/preset", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    json body = parse_object_body(ctx.req.body);
-    const std::string url = require_string(body, "presetUrl");
-    if ((url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) || url.size() > 2048) {
-      throw ApiError(400, "presetUrl 必须是 http(s) 地址");
-    }
-    set_avatar(app, who.userId, url);
-    send_json(ctx.res, 200, json{{"avatarUrl", url}});
-  });
-
-  app.router.add("POST", api + "/users/me/avatar", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::User);
-    if (!ctx.req.is_multipart_form_data() || !ctx.req.has_file("file")) {
+  route(app, "POST", "/users/me/avatar", Access::User, Body::Multipart, [&app](Call& c) -> Reply {
+    if (!c.ctx.req.is_multipart_form_data() || !c.ctx.req.has_file("file")) {
       throw ApiError(400, "请以 multipart 表单的 file 字段上传图片");
     }
-    const auto file = ctx.req.get_file_value("file");
+    const auto& file = c.file("file");
     if (file.content.size() > kMaxAvatarBytes) throw ApiError(413, "头像不能超过 2 MB");
     const std::string mime = image_type(file.content);
     if (mime.empty()) throw ApiError(400, "头像必须是 PNG 或 JPEG 图片");
-    const std::string id = who.userId + "-" + random_hex(6);
+    const std::string id = c.who.userId + "-" + random_hex(6);
     app.store.insert(kAvatars, "global", id, "",
                      json{{"mime", mime}, {"data", base64_encode(file.content)}}, "file");
     const std::string url = app.base_url() + kApiPrefix + "/users/avatars/" + id;
-    set_avatar(app, who.userId, url);
-    send_json(ctx.res, 200, json{{"avatarUrl", url}});
+    set_avatar(app, c.who.userId, url);
+    return json{{"avatarUrl", url}};
   });
 
   // Pictures are shown by <img>, which sends no bearer token; their names are unguessable.
-  app.router.add("GET", api + "/users/avatars/{file}", [&app](RequestContext& ctx) {
-    auto doc = app.store.get(kAvatars, "global", ctx.param("file"));
+  route(app, "GET", "/users/avatars/{file}", Access::Public, Body::None, [&app](Call& c) -> Reply {
+    auto doc = app.store.get(kAvatars, "global", c.param("file"));
     if (!doc) throw ApiError(404, "头像不存在");
     auto bytes = base64_decode(doc->value("data", ""));
-    ctx.res.status = 200;
-    ctx.res.set_header("Cache-Control", "max-age=86400");
-    ctx.res.set_content(bytes.value_or(""), doc->value("mime", "application/octet-stream"));
+    c.ctx.res.status = 200;
+    c.ctx.res.set_header("Cache-Control", "max-age=86400");
+    c.ctx.res.set_content(bytes.value_or(""), doc->value("mime", "application/octet-stream"));
+    return Reply::written();
   });
 }
 
 void add_share_routes(App& app) {
-  app.router.add(
-      "GET", std::string(kApiPrefix) + "/shares/team-users", [&app](RequestContext& ctx) {
-        Principal who = app.authorize(ctx, Guard::User);
-        json out = json::array();
-        for (const User* user : app.accounts.users_of(who.orgId)) {
-          if (user->id == who.userId || user->status != "active") continue;
-          out.push_back({{"id", user->id}, {"name", user->displayName}, {"email", user->email}});
-        }
-        send_json(ctx.res, 200, out);
-      });
+  route(app, "GET", "/shares/team-users", Access::User, Body::None, [&app](Call& c) -> Reply {
+    json out = json::array();
+    for (const User* user : app.accounts.users_of(c.who.orgId)) {
+      if (user->id == c.who.userId || user->status != "active") continue;
+      out.push_back({{"id", user->id}, {"name", user->displayName}, {"email", user->email}});
+    }
+    return out;
+  });
 }
 
 }  // namespace velmor::sandbox

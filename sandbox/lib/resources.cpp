@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
+#include <mutex>
 
 #include "http_util.h"
 #include "store.h"
@@ -287,6 +289,7 @@ void mount_collection(Router& router, Store& store, const Accounts& accounts,
       if (spec.compute) spec.compute(body, hooks);
       auto stored = store.insert(spec.name, scope, id, spec.idPrefix, body, spec.idField);
       if (!stored) throw ApiError(409, "记录已存在：" + id);
+      if (spec.afterWrite) spec.afterWrite(*store.get(spec.name, scope, *stored), hooks);
       send_json(ctx.res, 201, *store.get(spec.name, scope, *stored));
     });
   }
@@ -310,14 +313,24 @@ void mount_collection(Router& router, Store& store, const Accounts& accounts,
         if (spec.compute) spec.compute(record, hooks);
       });
       if (!updated) throw ApiError(404, "记录不存在");
+      if (spec.afterWrite) {
+        spec.afterWrite(*updated, hooks);
+        updated = store.get(spec.name, scope, ctx.param("id")).value_or(*updated);
+      }
       send_json(ctx.res, 200, *updated);
     });
   }
 
   if (spec.canDelete) {
-    router.add("DELETE", item, [&store, authorize, spec](RequestContext& ctx) {
+    router.add("DELETE", item, [&store, &accounts, authorize, spec](RequestContext& ctx) {
       Principal who = authorize(ctx, spec.guard);
-      if (!store.remove(spec.name, scope_for(spec, who), ctx.param("id"))) {
+      const std::string scope = scope_for(spec, who);
+      if (spec.beforeDelete) {
+        auto current = store.get(spec.name, scope, ctx.param("id"));
+        if (!current) throw ApiError(404, "记录不存在");
+        spec.beforeDelete(*current, HookContext{who, store, scope, accounts});
+      }
+      if (!store.remove(spec.name, scope, ctx.param("id"))) {
         throw ApiError(404, "记录不存在");
       }
       send_no_content(ctx.res);
@@ -325,22 +338,31 @@ void mount_collection(Router& router, Store& store, const Accounts& accounts,
   }
 
   for (const Action& action : spec.actions) {
+    // Actions with a `before` effect are serialised, so the effect and the save see one state.
+    auto serial = std::make_shared<std::mutex>();
     router.add("POST", item + "/" + action.name,
-               [&store, &accounts, authorize, spec, name = action.name](RequestContext& ctx) {
+               [&store, &accounts, authorize, spec, action, serial](RequestContext& ctx) {
                  Principal who = authorize(ctx, spec.guard);
                  json body = parse_object_body(ctx.req.body);
                  const std::string scope = scope_for(spec, who);
                  HookContext hooks{who, store, scope, accounts};
+                 std::unique_lock<std::mutex> lock(*serial, std::defer_lock);
+                 if (action.before) {
+                   lock.lock();
+                   auto current = store.get(spec.name, scope, ctx.param("id"));
+                   if (!current) throw ApiError(404, "记录不存在");
+                   json checked = *current;
+                   apply_action(spec, checked, action.name);
+                   action.before(*current, body, hooks);
+                 }
                  auto updated = store.update(spec.name, scope, ctx.param("id"), [&](json& record) {
-                   apply_action(spec, record, name);
-                   if (spec.onAction) spec.onAction(record, name, body, hooks);
+                   apply_action(spec, record, action.name);
+                   if (spec.onAction) spec.onAction(record, action.name, body, hooks);
                    if (spec.timestamps) record["updatedAt"] = iso_now();
                    if (spec.compute) spec.compute(record, hooks);
                  });
                  if (!updated) throw ApiError(404, "记录不存在");
-                 for (const Action& a : spec.actions) {
-                   if (a.name == name && a.after) a.after(*updated, body, hooks);
-                 }
+                 if (action.after) action.after(*updated, body, hooks);
                  auto fresh = store.get(spec.name, scope, ctx.param("id"));
                  send_json(ctx.res, 200, fresh ? *fresh : *updated);
                });

@@ -46,12 +46,26 @@ struct HookContext {
 };
 
 struct Action {
+  using Effect = std::function<void(const json& record, const json& body, const HookContext&)>;
+  Action() = default;
+  Action(std::string name, std::vector<std::string> from, std::string to, Effect after = nullptr,
+         Effect before = nullptr)
+      : name(std::move(name)),
+        from(std::move(from)),
+        to(std::move(to)),
+        after(std::move(after)),
+        before(std::move(before)) {}
+
   std::string name;               // POST {path}/{id}/{name}
   std::vector<std::string> from;  // statuses it is allowed from; empty: any
   std::string to;                 // resulting status; empty: unchanged
   // Runs after the record was saved, outside the store lock, for effects on other records
   // (e.g. "set-default" clearing the flag elsewhere).
-  std::function<void(const json& record, const json& body, const HookContext&)> after;
+  Effect after;
+  // Runs before the record is saved, outside the store lock, with the record as it stands (its
+  // status already checked); throwing refuses the action. For effects on other records that may
+  // refuse, such as moving stock. The actions of a record with such a hook run one at a time.
+  Effect before;
 };
 
 // One list endpoint of a collection. Older endpoints take their filters from a JSON body.
@@ -92,6 +106,11 @@ struct CollectionSpec {
   // Fills answer-only fields (names of referenced records) on every record a list or item read
   // answers. Runs outside the store lock, so it may read other collections.
   std::function<void(json& record, const HookContext&)> present;
+  // Runs after a create or update was saved, outside the store lock, for effects on other records
+  // (an exclusive flag cleared elsewhere).
+  std::function<void(const json& record, const HookContext&)> afterWrite;
+  // Checks a delete before it happens (outside the store lock); throw ApiError to refuse.
+  std::function<void(const json& record, const HookContext&)> beforeDelete;
   // Runs after an action changed the status (e.g. to record the comment).
   std::function<void(json& record, const std::string& action, const json& body, const HookContext&)>
       onAction;

@@ -14,32 +14,52 @@ namespace {
 // 2026-12-13T12:00:00Z
 constexpr std::time_t kNow = 1797163200;
 
-TEST(DashboardOverview, FallsBackToTheBaselineWhenNoRecordsExist) {
+TEST(DashboardOverview, AnEnterpriseWithoutRecordsShowsZeros) {
   Store store(":memory:");
-  store.insert("dashboard_baseline", "1001", "baseline", "",
-               {{"kpi", {{"purchase", {{"pendingApproval", 4}, {"monthAmount", 99.5}}}}},
-                {"trends", {{"shipmentCount", {1, 2, 3}}}}});
   json o = compute_overview(store, "1001", kNow);
-  EXPECT_EQ(o["kpi"]["purchase"]["pendingApproval"], 4);
-  EXPECT_EQ(o["kpi"]["purchase"]["monthAmount"], 99.5);
+  EXPECT_EQ(o["kpi"]["purchase"]["pendingApproval"], 0);
+  EXPECT_EQ(o["kpi"]["purchase"]["monthAmount"], 0);
+  EXPECT_EQ(o["kpi"]["inventory"]["stockValue"], 0);
   EXPECT_EQ(o["kpi"]["shipping"]["pendingShip"], 0);
+  EXPECT_EQ(o["kpi"]["alibabaFba"]["fbaInStock"], 0);
   const json& ships = o["trends"]["shipmentCount"];
   ASSERT_EQ(ships.size(), 30u);
   EXPECT_EQ(ships.back()["date"], "2026-12-13");
   EXPECT_EQ(ships.front()["date"], "2026-11-14");
-  // The baseline's last values are the last days.
-  EXPECT_EQ(ships[27]["value"], 1);
-  EXPECT_EQ(ships[29]["value"], 3);
+  for (const auto& point : ships) EXPECT_EQ(point["value"], 0);
   EXPECT_EQ(o["trends"]["stockValue"].size(), 30u);
   EXPECT_TRUE(o["sync"]["alibaba"]["lastSyncedAt"].is_null());
   EXPECT_TRUE(o["sync"]["fba"]["lastSyncedAt"].is_null());
-  EXPECT_TRUE(o["alerts"]["pendingPo"].is_array());
+  EXPECT_TRUE(o["alerts"]["pendingPo"].empty());
+}
+
+TEST(DashboardOverview, ValuesStockAndMovementsFromTheLedger) {
+  Store store(":memory:");
+  store.insert("inventory_ledger", "1001", "wh-a|m-1", "",
+               {{"warehouseId", "wh-a"}, {"skuId", "m-1"}, {"onHand", 10}, {"unitCost", 2.5}});
+  store.insert("inventory_ledger", "1001", "wh-b|m-1", "",
+               {{"warehouseId", "wh-b"}, {"skuId", "m-1"}, {"onHand", 3}, {"unitCost", 1}});
+  store.insert("inventory_records", "1001", "r1", "",
+               {{"warehouseId", "wh-a"},
+                {"skuId", "m-1"},
+                {"changeType", "inbound"},
+                {"onHandChange", 4},
+                {"unitCost", 3},
+                {"createdAt", "2026-12-12T08:00:00Z"}});
+  store.insert("warehouse_orders", "1001", "w1", "", {{"kind", "in"}, {"status", "approved"}});
+  store.insert("warehouse_orders", "1001", "w2", "", {{"kind", "in"}, {"status", "completed"}});
+  store.insert("warehouse_orders", "1001", "w3", "", {{"kind", "dispatch"}, {"status", "draft"}});
+  store.insert("shipment_forms", "1001", "s1", "", {{"status", "pending"}, {"shipNo", "SF-1"}});
+  json o = compute_overview(store, "1001", kNow);
+  EXPECT_DOUBLE_EQ(o["kpi"]["inventory"]["stockValue"].get<double>(), 28);
+  EXPECT_EQ(o["kpi"]["inventory"]["inboundPending"], 1);
+  EXPECT_EQ(o["kpi"]["inventory"]["outboundPending"], 1);
+  EXPECT_EQ(o["kpi"]["shipping"]["pendingShip"], 1);
+  EXPECT_EQ(o["trends"]["stockValue"][28]["value"], 12);
 }
 
 TEST(DashboardOverview, CountsThePurchaseOrdersAndAlertsItLinksTo) {
   Store store(":memory:");
-  store.insert("dashboard_baseline", "1001", "baseline", "",
-               {{"kpi", {{"purchase", {{"pendingApproval", 99}}}}}});
   auto po = [&](const char* id, const char* status, const char* pay, double amount,
                 const char* created) {
     json doc{{"poNumber", std::string("PO-") + id},

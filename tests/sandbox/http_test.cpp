@@ -380,6 +380,9 @@ TEST_F(SandboxTest, CollectionsCreateUpdateActAndStayPerEnterprise) {
       sb.call("GET", "/api/v1/vezade/warehouse/" + id, "", SandboxProcess::auth(north)).status,
       404);
 
+  // The default warehouse stays until another one is the default.
+  EXPECT_EQ(sb.call("DELETE", "/api/v1/vezade/warehouse/" + id, "", h).status, 409);
+  ASSERT_EQ(sb.call("POST", "/api/v1/vezade/warehouse/wh-sz01/set-default", "{}", h).status, 200);
   EXPECT_EQ(sb.call("DELETE", "/api/v1/vezade/warehouse/" + id, "", h).status, 204);
   EXPECT_EQ(sb.call("GET", "/api/v1/vezade/warehouse/" + id, "", h).status, 404);
   EXPECT_EQ(sb.call("POST", "/__admin/reset").status, 200);

@@ -49,7 +49,7 @@ class LedgerTest : public ::testing::Test {
 
 LedgerChange change(const std::string& warehouse, const std::string& type,
                     std::map<std::string, double> deltas) {
-  return LedgerChange{warehouse, "m-1", "", type, std::move(deltas), "DOC-1", "王敏"};
+  return LedgerChange{warehouse, "m-1", "", type, std::move(deltas), "DOC-1", "王敏", std::nullopt};
 }
 
 TEST_F(LedgerTest, AppliesChangesAndKeepsOnHand) {
@@ -146,8 +146,9 @@ TEST_F(LedgerTest, RefusesUnknownWarehouseProductOrField) {
   EXPECT_THROW(apply_ledger_changes(store, "1001", {change("wh-a", "inbound", {{"onHand", 1}})}),
                ApiError);
   EXPECT_THROW(
-      apply_ledger_changes(store, "1001",
-                           {LedgerChange{"wh-a", "m-9", "", "inbound", {{"quantity", 1}}, "", ""}}),
+      apply_ledger_changes(
+          store, "1001",
+          {LedgerChange{"wh-a", "m-9", "", "inbound", {{"quantity", 1}}, "", "", std::nullopt}}),
       ApiError);
   EXPECT_TRUE(records().empty());
 }

@@ -2,11 +2,21 @@
 // write names, tags, bulk changes, and the workbook template, import and exports.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "domains/products.h"
 #include "sandbox_process.h"
 
 namespace velmor::sandbox::testing {
 namespace {
+
+// A file of tests/fixtures (workbooks other programs wrote).
+std::string read_fixture(const std::string& name) {
+  std::ifstream in(std::string(VELMOR_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  EXPECT_TRUE(in.good()) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class ProductsTest : public ::testing::Test {
  protected:
@@ -149,23 +159,62 @@ TEST_F(ProductsTest, TemplateExportsAndImportAreWorkbooks) {
          "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"}};
     auto cli = sb.client();
     auto res = cli.Post("/api/v1/vezade/material/uploadBaseInfoFile", headers, items);
-    return res ? res->status : 0;
+    SandboxProcess::Reply reply;
+    if (res) {
+      reply.status = res->status;
+      reply.text = res->body;
+      reply.body = json::parse(res->body, nullptr, false);
+    }
+    return reply;
   };
   SheetRows rows = header;
   rows.push_back({"IMP-1", "导入品 <A&B>", "", "", "", "", "assembly", "12"});
   rows.push_back({"IMP-2", "导入品二"});
-  EXPECT_EQ(upload("products.xlsx", xlsx_workbook(rows)), 200);
+  auto first = upload("products.xlsx", xlsx_workbook(rows));
+  ASSERT_EQ(first.status, 200) << first.text;
+  EXPECT_EQ(first.body["created"], 2);
+  EXPECT_EQ(first.body["failed"], 0);
   json found = list({{"search", "IMP-"}});
   ASSERT_EQ(found["total"], 2);
   EXPECT_EQ(list({{"search", "IMP-1"}})["rows"][0]["skuName"], "导入品 <A&B>");
 
-  // A duplicate, a bad kind, an old .xls and a file that is no workbook are refused whole.
-  EXPECT_EQ(upload("again.xlsx", xlsx_workbook(rows)), 409);
-  EXPECT_EQ(upload("kind.xlsx", xlsx_workbook({header[0], {"IMP-3", "x", "", "", "", "", "box"}})),
-            400);
+  // Each row stands alone: known SKUs are updated, a bad row is reported, the rest kept.
+  rows[2] = {"IMP-2", "导入品二改"};
+  rows.push_back({"IMP-3", "x", "", "", "", "", "box"});
+  rows.push_back({"IMP-4", "四"});
+  rows.push_back({"IMP-4", "重复"});
+  auto again = upload("again.xlsx", xlsx_workbook(rows));
+  ASSERT_EQ(again.status, 200) << again.text;
+  EXPECT_EQ(again.body["updated"], 2);
+  EXPECT_EQ(again.body["created"], 1);
+  EXPECT_EQ(again.body["failed"], 2);
+  const json& results = again.body["results"];
+  ASSERT_EQ(results.size(), 5u);
+  EXPECT_EQ(results[2]["row"], 4);
+  EXPECT_EQ(results[2]["status"], "failed");
+  EXPECT_NE(results[2]["message"].get<std::string>().find("第 4 行"), std::string::npos);
+  EXPECT_EQ(results[4]["status"], "failed");
+  EXPECT_EQ(list({{"search", "IMP-2"}})["rows"][0]["skuName"], "导入品二改");
   EXPECT_EQ(list({{"search", "IMP-3"}})["total"], 0);
-  EXPECT_EQ(upload("old.xls", "\xD0\xCF\x11\xE0"), 400);
-  EXPECT_EQ(upload("notes.xlsx", "plain text"), 400);
+  EXPECT_EQ(list({{"search", "IMP-4"}})["total"], 1);
+
+  // The app's own export imports again, and so does a workbook a spreadsheet program re-saved.
+  auto own = upload("material-list.xlsx", exported.text);
+  ASSERT_EQ(own.status, 200) << own.text;
+  EXPECT_EQ(own.body["failed"], 0);
+  EXPECT_EQ(own.body["updated"], 55);
+  auto resaved = upload("resaved.xlsx", read_fixture("resaved-products.xlsx"));
+  ASSERT_EQ(resaved.status, 200) << resaved.text;
+  EXPECT_EQ(resaved.body["created"], 2);
+  EXPECT_EQ(resaved.body["updated"], 1);
+  EXPECT_EQ(resaved.body["failed"], 1);
+  EXPECT_EQ(list({{"search", "VM-9001"}})["rows"][0]["skuName"], "重存的新品");
+  EXPECT_EQ(list({{"search", "VM-9001"}})["rows"][0]["pkgQty"], 24);
+  EXPECT_EQ(list({{"search", "VM-9002"}})["rows"][0]["skuName"], "A&B");
+
+  // An old .xls and a file that is no workbook are refused whole.
+  EXPECT_EQ(upload("old.xls", "\xD0\xCF\x11\xE0").status, 400);
+  EXPECT_EQ(upload("notes.xlsx", "plain text").status, 400);
 }
 
 }  // namespace

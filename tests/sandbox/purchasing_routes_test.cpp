@@ -65,19 +65,31 @@ TEST_F(PurchasingRoutes, WorkflowFollowsDeclaredTransitionsAndRefusesOthers) {
   EXPECT_EQ(call("POST", "/purchase-orders/" + id + "/cancel", {{"reason", ""}}).status, 409);
 }
 
-TEST_F(PurchasingRoutes, BatchCallsChangeAllOrNone) {
-  // po-001 is a draft, po-002 pending: approving both is refused and changes neither.
+TEST_F(PurchasingRoutes, BatchCallsChangeWhatTheyMayAndReportEachOrder) {
+  // po-001 is a draft, po-002 pending: po-002 is approved, po-001 reported with its reason.
   auto mixed = call("POST", "/purchase-orders/entries/approval", {{"ids", "po-002,po-001"}});
-  EXPECT_EQ(mixed.status, 409);
-  EXPECT_EQ(status_of("po-002"), "pending");
-  EXPECT_EQ(call("POST", "/purchase-orders/entries/approval", {{"ids", "po-002,po-003"}}).status,
-            200);
-  EXPECT_EQ(status_of("po-003"), "approved");
+  ASSERT_EQ(mixed.status, 200) << mixed.text;
+  EXPECT_EQ(mixed.body["succeeded"], 1);
+  EXPECT_EQ(mixed.body["failed"], 1);
+  ASSERT_EQ(mixed.body["results"].size(), 2u);
+  EXPECT_EQ(mixed.body["results"][0]["status"], "approved");
+  EXPECT_EQ(mixed.body["results"][1]["ok"], false);
+  EXPECT_NE(mixed.body["results"][1]["message"].get<std::string>().find("PO20261201-001"),
+            std::string::npos);
+  EXPECT_EQ(status_of("po-002"), "approved");
+  EXPECT_EQ(status_of("po-001"), "draft");
+  // Nothing changed: refused with the first reason.
+  auto none = call("POST", "/purchase-orders/entries/approval", {{"ids", "po-001,nope"}});
+  EXPECT_EQ(none.status, 409);
+  EXPECT_NE(none.body.value("message", "").find("draft"), std::string::npos);
+  EXPECT_EQ(call("POST", "/purchase-orders/entries/approval", {{"ids", " , "}}).status, 400);
+
   EXPECT_EQ(
-      call("POST", "/purchase-orders/entries/purchase-return", {{"ids", "po-003"}, {"remark", ""}})
+      call("POST", "/purchase-orders/entries/purchase-return", {{"ids", "po-003"}, {"remark", "x"}})
           .status,
       200);
   EXPECT_EQ(status_of("po-003"), "draft");
+  EXPECT_EQ(call("GET", "/purchase-orders/po-003").body["returnRemark"], "x");
   EXPECT_EQ(call("POST", "/purchase-orders/payments/autopay", {{"poItemIds", {"po-005"}}}).status,
             200);
   EXPECT_EQ(call("GET", "/purchase-orders/po-005").body["paymentStatus"], "paid");

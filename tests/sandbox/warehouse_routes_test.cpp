@@ -130,25 +130,26 @@ TEST_F(WarehouseRoutes, ShelfInventoryFiltersAndIsReadOnly) {
     std::size_t rows;
   };
   const Case cases[] = {
-      {json::object(), 11},
-      {{{"warehouseId", "wh-sz01"}}, 7},
-      {{{"warehouseId", "wh-sz01"}, {"shelfId", "sh-sz-p01"}}, 2},
-      {{{"skuId", "m-001"}}, 3},
-      {{{"search", "led"}}, 2},
-      {{{"search", "瑜伽"}, {"warehouseId", "wh-la01"}}, 1},
+      {json::object(), 45},
+      {{{"warehouseId", "wh-sz01"}}, 25},
+      {{{"warehouseId", "wh-sz01"}, {"shelfId", "sh-sz-p01"}}, 8},
+      {{{"skuId", "m-001"}}, 1},
+      {{{"search", "vm-100"}}, 5},
+      {{{"search", "瑜伽"}, {"warehouseId", "wh-la01"}}, 2},
   };
   for (const auto& c : cases) {
     auto r = call("POST", "/shelf-inventory/list", c.body);
     ASSERT_EQ(r.status, 200) << r.text;
     EXPECT_EQ(r.body.size(), c.rows) << c.body;
   }
-  auto one = call("POST", "/shelf-inventory/list", {{"shelfId", "sh-la-b0101"}});
+  auto one =
+      call("POST", "/shelf-inventory/list", {{"shelfId", "sh-la-b0101"}, {"skuId", "m-002"}});
   ASSERT_EQ(one.body.size(), 1u);
   EXPECT_EQ(one.body[0]["shelfCode"], "B-01-01");
   EXPECT_EQ(one.body[0]["warehouseName"], "洛杉矶海外仓");
 
   EXPECT_EQ(call("POST", "/shelf-inventory", {{"sku", "x"}}).status, 405);
-  EXPECT_EQ(call("DELETE", "/shelf-inventory/si-0001").status, 405);
+  EXPECT_EQ(call("DELETE", "/shelf-inventory/sh-la-b0101|m-002").status, 405);
 }
 
 TEST_F(WarehouseRoutes, EnterprisesSeeOnlyTheirOwnRecords) {

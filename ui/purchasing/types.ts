@@ -22,6 +22,8 @@ export interface PurchaseOrder {
   poNumber?: string;
   orderNumber?: string;
   supplierId?: string;
+  /** The supplier's short name, filled in by the service on every answer. */
+  supplierName?: string;
   poStatus?: string;
   paymentStatus?: string;
   totalQuantity?: number;

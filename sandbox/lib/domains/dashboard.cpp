@@ -1,18 +1,22 @@
 // The start page's overview and data syncs, and the 1688 credentials the syncs run over.
 //
-// The overview is computed from the other domains' collections where they hold rows, so the
-// dashboard agrees with the pages its tiles open; a figure whose source collection is still empty
-// falls back to the enterprise's baseline in sandbox/seed/dashboard_baseline.json.
+// Every figure of the overview is computed from the other domains' collections and the inventory
+// ledger, so the dashboard agrees with the pages its tiles open; a domain without records (or not
+// built yet) counts 0.
 #include "domains/dashboard.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <ctime>
+#include <map>
 #include <set>
 
 #include "app.h"
 #include "domains/domains.h"
+#include "domains/inventory_ledger.h"
 #include "http_util.h"
+#include "routes.h"
 #include "store.h"
 
 namespace velmor::sandbox {
@@ -21,7 +25,6 @@ namespace {
 
 constexpr const char* kCredentials = "alibaba_credentials";
 constexpr const char* kSyncState = "dashboard_sync";
-constexpr const char* kBaseline = "dashboard_baseline";
 constexpr std::size_t kAlertRows = 10;
 constexpr int kTrendDays = 30;
 
@@ -78,18 +81,6 @@ json series(const std::vector<std::string>& days, const std::map<std::string, do
     points.push_back({{"date", day}, {"value", it == values.end() ? 0.0 : it->second}});
   }
   return points;
-}
-
-// A baseline series: the seed lists the values of the last 30 days, oldest first.
-json baseline_series(const std::vector<std::string>& days, const json& values) {
-  std::map<std::string, double> by_day;
-  if (values.is_array()) {
-    const std::size_t offset = days.size() > values.size() ? days.size() - values.size() : 0;
-    for (std::size_t i = 0; i < values.size() && i + offset < days.size(); ++i) {
-      if (values[i].is_number()) by_day[days[i + offset]] = values[i].get<double>();
-    }
-  }
-  return series(days, by_day);
 }
 
 std::string po_status(const json& po) {
@@ -183,75 +174,82 @@ void shipping_figures(const std::vector<json>& forms, const std::vector<std::str
 
 std::string latest(const std::string& a, const std::string& b) { return a > b ? a : b; }
 
+// Stock value from the ledger (on hand × unit cost, as Current Inventory's 在库货值), the pending
+// movements from the warehouse orders, and the value of each day's receipts for the trend.
+void inventory_figures(const Store& store, const std::string& scope,
+                       const std::vector<std::string>& days, json& out) {
+  double value = 0;
+  std::map<std::string, double> unit_cost;
+  for (const auto& row : rows_of(store, kLedgerCollection, scope)) {
+    value += number_of(row, "onHand") * number_of(row, "unitCost");
+    unit_cost[text_of(row, "id")] = number_of(row, "unitCost");
+  }
+  int inbound = 0, outbound = 0;
+  for (const auto& order : rows_of(store, "warehouse_orders", scope)) {
+    const std::string status = text_of(order, "status");
+    if (status == "completed" || status == "cancelled") continue;
+    const std::string kind = text_of(order, "kind");
+    if (kind == "in") ++inbound;
+    if (kind == "out" || kind == "dispatch") ++outbound;
+  }
+  std::map<std::string, double> received;
+  for (const auto& record : rows_of(store, kRecordCollection, scope)) {
+    const std::string type = text_of(record, "changeType");
+    const double qty = number_of(record, "onHandChange");
+    if (type != "inbound" || qty <= 0) continue;
+    const std::string day = text_of(record, "createdAt").substr(0, 10);
+    if (day.empty() || day < days.front() || day > days.back()) continue;
+    const double cost =
+        record.contains("unitCost")
+            ? number_of(record, "unitCost")
+            : unit_cost[ledger_row_id(text_of(record, "warehouseId"), text_of(record, "skuId"))];
+    received[day] += qty * cost;
+  }
+  out["kpi"]["inventory"]["stockValue"] = std::round(value * 100) / 100;
+  out["kpi"]["inventory"]["inboundPending"] = inbound;
+  out["kpi"]["inventory"]["outboundPending"] = outbound;
+  out["trends"]["stockValue"] = series(days, received);
+}
+
 }  // namespace
 
 json compute_overview(const Store& store, const std::string& scope, std::time_t now) {
   const auto days = trend_days(now);
-  json base = store.get(kBaseline, scope, "baseline").value_or(json::object());
-  auto figure = [&](const char* section, const char* key) {
-    return base.value("kpi", json::object()).value(section, json::object()).value(key, 0.0);
-  };
-
-  // Baseline first; every section below replaces it when its source has rows.
-  json out{
-      {"kpi",
-       {{"purchase",
-         {{"pendingApproval", figure("purchase", "pendingApproval")},
-          {"inTransit", figure("purchase", "inTransit")},
-          {"paymentPending", figure("purchase", "paymentPending")},
-          {"monthAmount", figure("purchase", "monthAmount")}}},
-        {"inventory",
-         {{"alerts",
-           {{"outOfStock", figure("inventory", "outOfStock")},
-            {"lowStock", figure("inventory", "lowStock")},
-            {"overstock", figure("inventory", "overstock")}}},
-          {"stockValue", figure("inventory", "stockValue")},
-          {"inboundPending", figure("inventory", "inboundPending")},
-          {"outboundPending", figure("inventory", "outboundPending")}}},
-        {"shipping",
-         {{"pendingShip", figure("shipping", "pendingShip")},
-          {"inTransitFreight", figure("shipping", "inTransitFreight")}}},
-        {"alibabaFba",
-         {{"alibabaPendingOrders", figure("alibabaFba", "alibabaPendingOrders")},
-          {"alibabaPendingSettlement", figure("alibabaFba", "alibabaPendingSettlement")},
-          {"fbaInStock", figure("alibabaFba", "fbaInStock")},
-          {"fbaInboundPending", figure("alibabaFba", "fbaInboundPending")}}}}},
-      {"alerts",
-       {{"lowStock", base.value("alerts", json::object()).value("lowStock", json::array())},
-        {"pendingPo", base.value("alerts", json::object()).value("pendingPo", json::array())},
-        {"pendingShip", base.value("alerts", json::object()).value("pendingShip", json::array())}}},
-      {"trends", json::object()}};
-  const json trends = base.value("trends", json::object());
-  for (const char* name : {"purchaseAmount", "shipmentCount", "stockValue"}) {
-    out["trends"][name] = baseline_series(days, trends.value(name, json::array()));
+  json out{{"kpi",
+            {{"purchase", json::object()},
+             {"inventory", json::object()},
+             {"shipping", {{"inTransitFreight", 0}}},
+             {"alibabaFba",
+              {{"alibabaPendingOrders", 0},
+               {"alibabaPendingSettlement", 0},
+               {"fbaInStock", 0},
+               {"fbaInboundPending", 0}}}}},
+           {"alerts", json::object()},
+           {"trends", json::object()}};
+  auto orders = rows_of(store, "purchase-orders", scope);
+  for (auto& po : orders) {
+    if (auto supplier = store.get("suppliers", scope, text_of(po, "supplierId")))
+      po["supplierName"] = text_of(*supplier, "shortName");
   }
-
-  if (auto orders = rows_of(store, "purchase-orders", scope); !orders.empty()) {
-    purchase_figures(orders, days, out);
-  }
-  if (auto alerts = rows_of(store, "inventory_alerts", scope); !alerts.empty()) {
-    inventory_alert_figures(alerts, out);
-  }
-  if (auto forms = rows_of(store, "shipment_forms", scope); !forms.empty()) {
-    shipping_figures(forms, days, out);
-  }
-  if (auto orders = rows_of(store, "alibaba_orders", scope); !orders.empty()) {
+  purchase_figures(orders, days, out);
+  inventory_alert_figures(rows_of(store, "inventory_alerts", scope), out);
+  inventory_figures(store, scope, days, out);
+  shipping_figures(rows_of(store, "shipment_forms", scope), days, out);
+  if (auto alibaba = rows_of(store, "alibaba_orders", scope); !alibaba.empty()) {
     out["kpi"]["alibabaFba"]["alibabaPendingOrders"] =
-        std::count_if(orders.begin(), orders.end(), [](const json& o) {
+        std::count_if(alibaba.begin(), alibaba.end(), [](const json& o) {
           const std::string s = text_of(o, "status");
           return s == "waitbuyerpay" || s == "waitsellersend" || s == "waitbuyerreceive";
         });
   }
-  if (auto fba = rows_of(store, "fba_inventory", scope); !fba.empty()) {
-    double in_stock = 0, inbound = 0;
-    for (const auto& row : fba) {
-      in_stock += number_of(row, "fulfillable");
-      inbound += number_of(row, "inbound_working") + number_of(row, "inbound_shipped") +
-                 number_of(row, "inbound_receiving");
-    }
-    out["kpi"]["alibabaFba"]["fbaInStock"] = in_stock;
-    out["kpi"]["alibabaFba"]["fbaInboundPending"] = inbound;
+  double in_stock = 0, inbound = 0;
+  for (const auto& row : rows_of(store, "fba_inventory", scope)) {
+    in_stock += number_of(row, "fulfillable");
+    inbound += number_of(row, "inbound_working") + number_of(row, "inbound_shipped") +
+               number_of(row, "inbound_receiving");
   }
+  out["kpi"]["alibabaFba"]["fbaInStock"] = in_stock;
+  out["kpi"]["alibabaFba"]["fbaInboundPending"] = inbound;
 
   // Sync state: 1688 from the credentials themselves, FBA from the last inventory sync.
   std::string alibaba_synced;
@@ -270,29 +268,31 @@ json compute_overview(const Store& store, const std::string& scope, std::time_t 
 }
 
 void add_dashboard_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade";
+  const std::string base = "/vezade";
 
-  app.router.add("GET", base + "/overview", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    send_json(ctx.res, 200, compute_overview(app.store, who.orgId, std::time(nullptr)));
+  route(app, "GET", base + "/overview", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    const Principal& who = c.who;
+    return compute_overview(app.store, who.orgId, std::time(nullptr));
   });
 
-  app.router.add("POST", base + "/fba-inventory/sync", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    const std::string now = iso_now();
-    auto state = app.store.update(kSyncState, who.orgId, "fba",
-                                  [&](json& doc) { doc["lastSyncedAt"] = now; });
-    if (!state) {
-      app.store.insert(kSyncState, who.orgId, "fba", "", {{"lastSyncedAt", now}, {"shopCount", 0}});
-      state = app.store.get(kSyncState, who.orgId, "fba");
-    }
-    std::size_t rows = 0;
-    app.store.scan("fba_inventory", who.orgId, [&](const json&) {
-      ++rows;
-      return true;
-    });
-    send_json(ctx.res, 200, {{"shops", state->value("shopCount", 0)}, {"synced", rows}});
-  });
+  route(app, "POST", base + "/fba-inventory/sync", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          const std::string now = iso_now();
+          auto state = app.store.update(kSyncState, who.orgId, "fba",
+                                        [&](json& doc) { doc["lastSyncedAt"] = now; });
+          if (!state) {
+            app.store.insert(kSyncState, who.orgId, "fba", "",
+                             {{"lastSyncedAt", now}, {"shopCount", 0}});
+            state = app.store.get(kSyncState, who.orgId, "fba");
+          }
+          std::size_t rows = 0;
+          app.store.scan("fba_inventory", who.orgId, [&](const json&) {
+            ++rows;
+            return true;
+          });
+          return json{{"shops", state->value("shopCount", 0)}, {"synced", rows}};
+        });
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "domains/domains.h"
 #include "domains/inventory_ledger.h"
 #include "http_util.h"
+#include "routes.h"
 #include "store.h"
 
 namespace velmor::sandbox {
@@ -342,6 +343,7 @@ json day_list(const Store& store, const std::string& scope, const json& body) {
                       {"skuId", row["skuId"]},
                       {"skuCode", text(row, "skuCode")},
                       {"warehouseId", row["warehouseId"]},
+                      {"warehouseName", text(row, "warehouseName")},
                       {"openingQty", opening},
                       {"inQty", d.in},
                       {"outQty", d.out},
@@ -514,49 +516,43 @@ json enter_costs(App& app, const Principal& who, const json& body) {
 std::vector<CollectionSpec> inventory_collections() { return {ledger(), records()}; }
 
 void add_inventory_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade/inventory";
-  auto scope_of = [&app](RequestContext& ctx) {
-    return app.authorize(ctx, Guard::Enterprise).orgId;
-  };
-
-  app.router.add("GET", base + "/stock-age", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    send_json(ctx.res, 200, {{"data", stock_age(app.store, scope, ctx.query("warehouseId"))}});
+  const std::string base = "/vezade/inventory";
+  route(app, "GET", base + "/stock-age", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    const std::string& scope = c.scope();
+    return json{{"data", stock_age(app.store, scope, c.query("warehouseId"))}};
   });
-  app.router.add("GET", base + "/replenish-dashboard", [&app, scope_of](RequestContext& ctx) {
-    send_json(ctx.res, 200, replenish_dashboard(app.store, scope_of(ctx)));
+  route(app, "GET", base + "/replenish-dashboard", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply { return replenish_dashboard(app.store, c.scope()); });
+  route(app, "GET", base + "/compare", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply { return compare(app.store, c.scope()); });
+  route(app, "GET", base + "/alerts", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    return json{{"data", derive_stock_alerts(app.store, c.scope())}};
   });
-  app.router.add("GET", base + "/compare", [&app, scope_of](RequestContext& ctx) {
-    send_json(ctx.res, 200, compare(app.store, scope_of(ctx)));
-  });
-  app.router.add("GET", base + "/alerts", [&app, scope_of](RequestContext& ctx) {
-    send_json(ctx.res, 200, {{"data", derive_stock_alerts(app.store, scope_of(ctx))}});
-  });
-  app.router.add("GET", base + "/restock", [&app, scope_of](RequestContext& ctx) {
-    send_json(ctx.res, 200, restock_hints(app.store, scope_of(ctx)));
-  });
-  app.router.add("GET", base + "/amazon-snapshots", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    send_json(ctx.res, 200, amazon_snapshots(app.store, scope, ctx.query("shopId")));
-  });
+  route(app, "GET", base + "/restock", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply { return restock_hints(app.store, c.scope()); });
+  route(app, "GET", base + "/amazon-snapshots", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          return amazon_snapshots(app.store, scope, c.query("shopId"));
+        });
   for (const auto& op : operations()) {
-    app.router.add("POST", base + "/" + op.name, [&app, &op](RequestContext& ctx) {
-      Principal who = app.authorize(ctx, Guard::Enterprise);
-      json row = run_operation(app, who, op, parse_object_body(ctx.req.body));
-      send_json(ctx.res, 200, {{"ok", true}, {"row", row}});
-    });
+    route(app, "POST", base + "/" + op.name, Access::Enterprise, Body::Object,
+          [&app, &op](Call& c) -> Reply {
+            const Principal& who = c.who;
+            json row = run_operation(app, who, op, c.body);
+            return json{{"ok", true}, {"row", row}};
+          });
   }
-  app.router.add("POST", base + "/cost", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    json row = enter_costs(app, who, parse_object_body(ctx.req.body));
-    send_json(ctx.res, 200, {{"ok", true}, {"row", row}});
+  route(app, "POST", base + "/cost", Access::Enterprise, Body::Object, [&app](Call& c) -> Reply {
+    const Principal& who = c.who;
+    json row = enter_costs(app, who, c.body);
+    return json{{"ok", true}, {"row", row}};
   });
-  app.router.add("POST", std::string(kApiPrefix) + "/vezade/warehouse/inventory-records/day-list",
-                 [&app, scope_of](RequestContext& ctx) {
-                   const std::string scope = scope_of(ctx);
-                   send_json(ctx.res, 200,
-                             day_list(app.store, scope, parse_object_body(ctx.req.body)));
-                 });
+  route(app, "POST", "/vezade/warehouse/inventory-records/day-list", Access::Enterprise,
+        Body::Object, [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          return day_list(app.store, scope, c.body);
+        });
 }
 
 }  // namespace velmor::sandbox

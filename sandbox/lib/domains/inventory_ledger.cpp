@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "resources.h"
@@ -74,6 +75,7 @@ json new_row(const Store& store, const std::string& scope, const std::string& wa
   if (code.empty()) code = text_at(*material, "sku");
   std::string name = text_at(*material, "skuName");
   if (name.empty()) name = text_at(*material, "productName");
+  const double price = default_purchase_price(store, scope, skuId).value_or(0);
   json row{{"id", ledger_row_id(warehouseId, skuId)},
            {"warehouseId", warehouseId},
            {"warehouseName", text_at(*warehouse, "name")},
@@ -81,10 +83,10 @@ json new_row(const Store& store, const std::string& scope, const std::string& wa
            {"skuCode", code},
            {"skuName", name},
            {"sellerSku", text_at(*material, "sellerSku")},
-           {"purchaseUnitCost", number_at(*material, "costPrice")},
+           {"purchaseUnitCost", price},
            {"unitFee", 0},
            {"landedCost", 0},
-           {"unitCost", number_at(*material, "costPrice")}};
+           {"unitCost", price}};
   for (const auto& field : kFields) row[field.key] = 0;
   row["onHand"] = 0;
   return row;
@@ -105,7 +107,160 @@ std::mutex& ledger_mutex() {
   return mutex;
 }
 
+std::string shelf_row_id(const std::string& shelfId, const std::string& skuId) {
+  return shelfId + "|" + skuId;
+}
+
+// The shelf rows a movement touches, read once and written together at the end.
+class ShelfBook {
+ public:
+  ShelfBook(const Store& store, const std::string& scope) : store_(store), scope_(scope) {}
+
+  // Every shelf row of a warehouse and SKU (loaded on first use).
+  std::vector<json*> rows_of(const std::string& warehouseId, const std::string& skuId) {
+    const std::string key = warehouseId + "|" + skuId;
+    if (!loaded_.count(key)) {
+      loaded_.insert(key);
+      store_.scan(kShelfCollection, scope_, [&](const json& doc) {
+        if (text_at(doc, "warehouseId") == warehouseId && text_at(doc, "skuId") == skuId &&
+            !rows_.count(text_at(doc, "id"))) {
+          rows_[text_at(doc, "id")] = {doc, true};
+        }
+        return true;
+      });
+    }
+    std::vector<json*> out;
+    for (auto& [id, entry] : rows_) {
+      if (text_at(entry.row, "warehouseId") == warehouseId && text_at(entry.row, "skuId") == skuId)
+        out.push_back(&entry.row);
+    }
+    return out;
+  }
+
+  json& row(const json& ledger_row, const std::string& shelfId) {
+    const std::string warehouseId = text_at(ledger_row, "warehouseId");
+    const std::string skuId = text_at(ledger_row, "skuId");
+    rows_of(warehouseId, skuId);
+    const std::string id = shelf_row_id(shelfId, skuId);
+    auto found = rows_.find(id);
+    if (found != rows_.end()) return found->second.row;
+    auto shelf = store_.get("shelves", scope_, shelfId);
+    if (!shelf || text_at(*shelf, "warehouseId") != warehouseId) {
+      throw ApiError(400, "库位不属于" + text_at(ledger_row, "warehouseName") + "：" + shelfId);
+    }
+    json fresh{{"id", id},
+               {"warehouseId", warehouseId},
+               {"shelfId", shelfId},
+               {"skuId", skuId},
+               {"sku", text_at(ledger_row, "skuCode")},
+               {"skuName", text_at(ledger_row, "skuName")},
+               {"quantity", 0},
+               {"lockedQuantity", 0},
+               {"availableQuantity", 0}};
+    return rows_.emplace(id, Entry{std::move(fresh), false}).first->second.row;
+  }
+
+  void write(Store& store, const std::string& now) {
+    for (auto& [id, entry] : rows_) {
+      if (!entry.changed) continue;
+      json& row = entry.row;
+      row["updatedAt"] = now;
+      const bool empty = number_at(row, "quantity") == 0 && number_at(row, "lockedQuantity") == 0;
+      if (entry.existed) {
+        if (empty) {
+          store.remove(kShelfCollection, scope_, id);
+        } else {
+          store.update(kShelfCollection, scope_, id, [&](json& doc) { doc = row; });
+        }
+      } else if (!empty) {
+        store.insert(kShelfCollection, scope_, id, "", row);
+      }
+    }
+  }
+
+  std::string code(const std::string& shelfId) const {
+    auto shelf = store_.get("shelves", scope_, shelfId);
+    return shelf ? text_at(*shelf, "shelfCode") : shelfId;
+  }
+
+  void mark(const json& row) { rows_.at(text_at(row, "id")).changed = true; }
+
+ private:
+  struct Entry {
+    json row;
+    bool existed = false;
+    bool changed = false;
+  };
+  const Store& store_;
+  const std::string& scope_;
+  std::map<std::string, Entry> rows_;
+  std::set<std::string> loaded_;
+};
+
+// Moves `on_hand` and `reserved` on one shelf row; refuses to go below zero.
+void move_on_shelf(ShelfBook& shelves, json& shelf, const json& ledger_row, double on_hand,
+                   double reserved, json& moves) {
+  const double quantity = number_at(shelf, "quantity") + on_hand;
+  const double locked = number_at(shelf, "lockedQuantity") + reserved;
+  if (quantity < 0 || locked < 0) {
+    throw ApiError(400, text_at(ledger_row, "skuCode") + " 在库位 " +
+                            shelves.code(text_at(shelf, "shelfId")) + " 的库存不足（库存 " +
+                            quantity_text(number_at(shelf, "quantity")) + "，需要 " +
+                            quantity_text(-on_hand) + "）");
+  }
+  shelf["quantity"] = stored_number(quantity);
+  shelf["lockedQuantity"] = stored_number(locked);
+  shelf["availableQuantity"] = stored_number(std::max(0.0, quantity - locked));
+  shelves.mark(shelf);
+  if (on_hand != 0) {
+    moves.push_back({{"shelfId", text_at(shelf, "shelfId")}, {"quantity", stored_number(on_hand)}});
+  }
+}
+
+// Where a change's onHand goes by shelf: to its shelf, or (a decrease without one) from the stock
+// on no shelf first and then from the fullest shelves.
+json shelf_moves(ShelfBook& shelves, const LedgerChange& change, const json& row,
+                 double on_hand_before, double on_hand_delta, double reserved_delta) {
+  json moves = json::array();
+  if (!change.shelfId.empty()) {
+    move_on_shelf(shelves, shelves.row(row, change.shelfId), row, on_hand_delta, reserved_delta,
+                  moves);
+    return moves;
+  }
+  if (on_hand_delta >= 0) return moves;
+  auto rows = shelves.rows_of(change.warehouseId, change.skuId);
+  double shelved = 0;
+  for (const json* r : rows) shelved += number_at(*r, "quantity");
+  double missing = -on_hand_delta - std::max(0.0, on_hand_before - shelved);
+  std::stable_sort(rows.begin(), rows.end(), [](const json* a, const json* b) {
+    return number_at(*a, "quantity") > number_at(*b, "quantity");
+  });
+  for (json* r : rows) {
+    if (missing <= 0) break;
+    const double take =
+        std::min(missing, number_at(*r, "quantity") - number_at(*r, "lockedQuantity"));
+    if (take <= 0) continue;
+    move_on_shelf(shelves, *r, row, -take, 0, moves);
+    missing -= take;
+  }
+  return moves;
+}
+
 }  // namespace
+
+std::optional<double> default_purchase_price(const Store& store, const std::string& scope,
+                                             const std::string& skuId) {
+  std::optional<json> offer;
+  store.scan("suppliers_skus", scope, [&](const json& doc) {
+    if (text_at(doc, "skuId") != skuId) return true;
+    if (!offer || (doc.value("isDefault", false) && !offer->value("isDefault", false))) offer = doc;
+    return true;
+  });
+  if (!offer) return std::nullopt;
+  auto price = offer->find("unitPrice");
+  if (price == offer->end() || !price->is_number()) return std::nullopt;
+  return price->get<double>();
+}
 
 std::string ledger_row_id(const std::string& warehouseId, const std::string& skuId) {
   return warehouseId + "|" + skuId;
@@ -116,12 +271,16 @@ void apply_ledger_changes(Store& store, const std::string& scope,
   std::lock_guard lock(ledger_mutex());
   std::map<std::string, Working> rows;
   std::vector<std::string> order;  // first-touch order, for writing
+  ShelfBook shelves(store, scope);
   json records = json::array();
   const std::string now = iso_now();
 
   for (const auto& change : changes) {
     if (change.warehouseId.empty()) throw ApiError(400, "缺少仓库");
     if (change.skuId.empty()) throw ApiError(400, "缺少 SKU");
+    if (change.unitCost && (!std::isfinite(*change.unitCost) || *change.unitCost < 0)) {
+      throw ApiError(400, "单价必须是不小于 0 的数字");
+    }
     const std::string id = ledger_row_id(change.warehouseId, change.skuId);
     auto found = rows.find(id);
     if (found == rows.end()) {
@@ -138,6 +297,7 @@ void apply_ledger_changes(Store& store, const std::string& scope,
     json& row = found->second.row;
     const double before_quantity = number_at(row, "quantity");
     const double before_on_hand = on_hand(row);
+    const double before_reserved = number_at(row, "reservedQuantity");
     bool receipt = false;
     for (const auto& [key, delta] : change.deltas) {
       const FieldInfo* info = field_info(key);
@@ -156,9 +316,19 @@ void apply_ledger_changes(Store& store, const std::string& scope,
     }
     const double after_quantity = number_at(row, "quantity");
     const double after_on_hand = on_hand(row);
+    const double on_hand_delta = after_on_hand - before_on_hand;
+    if (change.unitCost && on_hand_delta > 0) {
+      // Weighted by quantity: what was there keeps its value, what comes in adds quantity × cost.
+      for (const char* key : {"unitCost", "purchaseUnitCost"}) {
+        row[key] = (before_on_hand * number_at(row, key) + on_hand_delta * *change.unitCost) /
+                   after_on_hand;
+      }
+    }
     row["onHand"] = stored_number(after_on_hand);
     row["updatedAt"] = now;
     if (receipt && is_receipt(change.changeType)) row["lastInAt"] = now;
+    json moves = shelf_moves(shelves, change, row, before_on_hand, on_hand_delta,
+                             number_at(row, "reservedQuantity") - before_reserved);
 
     const bool by_available = after_quantity != before_quantity;
     const double before = by_available ? before_quantity : before_on_hand;
@@ -175,10 +345,12 @@ void apply_ledger_changes(Store& store, const std::string& scope,
                 {"beforeQty", stored_number(before)},
                 {"afterQty", stored_number(after)},
                 // The daily snapshots count stock in and out by the change of the total.
-                {"onHandChange", stored_number(after_on_hand - before_on_hand)},
+                {"onHandChange", stored_number(on_hand_delta)},
                 {"sourceNo", change.sourceNo},
                 {"operatorName", change.operatorName}};
+    if (change.unitCost) record["unitCost"] = *change.unitCost;
     if (!change.shelfId.empty()) record["shelfId"] = change.shelfId;
+    if (!moves.empty()) record["shelfMoves"] = std::move(moves);
     records.push_back(std::move(record));
   }
 
@@ -192,6 +364,7 @@ void apply_ledger_changes(Store& store, const std::string& scope,
       store.insert(kLedgerCollection, scope, id, "", working.row);
     }
   }
+  shelves.write(store, now);
   for (auto& record : records) store.insert(kRecordCollection, scope, "", "ir-", record);
   refresh_stock_alerts(store, scope);
 }

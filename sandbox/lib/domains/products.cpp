@@ -13,7 +13,9 @@
 
 #include "app.h"
 #include "domains/domains.h"
+#include "domains/inventory_ledger.h"
 #include "http_util.h"
+#include "routes.h"
 #include "store.h"
 
 namespace velmor::sandbox {
@@ -22,8 +24,6 @@ namespace {
 
 constexpr const char* kMaterials = "materials";
 constexpr const char* kTags = "material_tags";
-constexpr const char* kXlsxType =
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet";
 
 const std::set<std::string>& material_kinds() {
   static const std::set<std::string> kinds = {"single", "assembly", "semi_finished", "package"};
@@ -52,6 +52,26 @@ std::optional<json> find_by_sku(const Store& store, const std::string& scope,
     return !hit;
   });
   return hit;
+}
+
+// The purchase cost the list shows: the default supplier offer's price (one source, the one the
+// quotes and "Batch set purchase cost" read and write).
+void present_cost(json& record, const HookContext& ctx) {
+  auto price = default_purchase_price(ctx.store, ctx.scope, text_of(record, "id"));
+  record["costPrice"] = price ? json(*price) : json(nullptr);
+}
+
+// The supplier offers of a product, the default one first.
+std::vector<json> offers_of(const Store& store, const std::string& scope, const std::string& id) {
+  std::vector<json> offers;
+  store.scan("suppliers_skus", scope, [&](const json& doc) {
+    if (text_of(doc, "skuId") == id) offers.push_back(doc);
+    return true;
+  });
+  std::reverse(offers.begin(), offers.end());
+  std::stable_partition(offers.begin(), offers.end(),
+                        [](const json& o) { return o.value("isDefault", false); });
+  return offers;
 }
 
 CollectionSpec materials() {
@@ -93,7 +113,9 @@ CollectionSpec materials() {
       }
     }
   };
+  spec.present = present_cost;
   spec.compute = [](json& record, const HookContext&) {
+    record.erase("costPrice");  // read from the default supplier offer, never stored here
     for (const auto& [write, stored] : kAliases) {
       if (record.contains(write)) record[stored] = record[write];
       if (record.contains(stored)) record[write] = record[stored];
@@ -108,146 +130,8 @@ CollectionSpec materials() {
 
 // The list rows without the per-product sub-tables the pop-overs load on their own.
 json list_row(json doc) {
-  for (const char* key :
-       {"stepPrices", "suppliers", "inventory", "itemDim", "tagIds", "consumables"})
-    doc.erase(key);
+  for (const char* key : {"itemDim", "tagIds", "consumables"}) doc.erase(key);
   return doc;
-}
-
-// --- workbooks --------------------------------------------------------------------------------
-
-std::uint32_t crc32(const std::string& data) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (unsigned char byte : data) c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
-void put16(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-void put32(std::string& out, std::uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
-std::uint32_t get16(const std::string& in, std::size_t at) {
-  return static_cast<unsigned char>(in[at]) | (static_cast<unsigned char>(in[at + 1]) << 8);
-}
-std::uint32_t get32(const std::string& in, std::size_t at) {
-  return get16(in, at) | (get16(in, at + 2) << 16);
-}
-
-std::string stored_zip(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string out, central;
-  for (const auto& [name, data] : entries) {
-    const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
-    const std::uint32_t crc = crc32(data);
-    const auto size = static_cast<std::uint32_t>(data.size());
-    put32(out, 0x04034b50);
-    put16(out, 20);
-    put16(out, 0);  // flags
-    put16(out, 0);  // stored
-    put16(out, 0);
-    put16(out, 0x21);  // 1980-01-01
-    put32(out, crc);
-    put32(out, size);
-    put32(out, size);
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
-    out += name;
-    out += data;
-    put32(central, 0x02014b50);
-    put16(central, 20);
-    put16(central, 20);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0x21);
-    put32(central, crc);
-    put32(central, size);
-    put32(central, size);
-    put16(central, static_cast<std::uint32_t>(name.size()));
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put16(central, 0);
-    put32(central, 0);
-    put32(central, offset);
-    central += name;
-  }
-  const auto central_offset = static_cast<std::uint32_t>(out.size());
-  out += central;
-  put32(out, 0x06054b50);
-  put16(out, 0);
-  put16(out, 0);
-  put16(out, static_cast<std::uint32_t>(entries.size()));
-  put16(out, static_cast<std::uint32_t>(entries.size()));
-  put32(out, static_cast<std::uint32_t>(central.size()));
-  put32(out, central_offset);
-  put16(out, 0);
-  return out;
-}
-
-std::string xml_escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string xml_unescape(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '&') {
-      out += text[i];
-      continue;
-    }
-    static const std::array<std::pair<const char*, char>, 5> kEntities = {
-        {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}}};
-    bool matched = false;
-    for (const auto& [entity, ch] : kEntities) {
-      if (text.compare(i, std::char_traits<char>::length(entity), entity) == 0) {
-        out += ch;
-        i += std::char_traits<char>::length(entity) - 1;
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) out += '&';
-  }
-  return out;
-}
-
-std::string column_name(std::size_t index) {
-  std::string name;
-  for (std::size_t n = index + 1; n > 0; n = (n - 1) / 26)
-    name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
-  return name;
 }
 
 const SheetRows& template_rows() {
@@ -357,109 +241,6 @@ std::string serial_for(const Store& store, const std::string& scope) {
 
 }  // namespace
 
-void send_workbook(httplib::Response& res, const SheetRows& rows, const std::string& file_name) {
-  res.status = 200;
-  res.set_header("Content-Disposition", "attachment; filename=\"" + file_name + "\"");
-  res.set_content(xlsx_workbook(rows), kXlsxType);
-}
-
-bool ends_with_ci(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) !=
-        suffix[i])
-      return false;
-  }
-  return true;
-}
-
-std::string xlsx_workbook(const SheetRows& rows) {
-  const std::string xml = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
-  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel_ns = "http://schemas.openxmlformats.org/package/2006/relationships";
-  const std::string doc_rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  std::string sheet = xml + "<worksheet xmlns=\"" + main_ns + "\"><sheetData>";
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::string row_no = std::to_string(r + 1);
-    sheet += "<row r=\"" + row_no + "\">";
-    for (std::size_t c = 0; c < rows[r].size(); ++c) {
-      sheet += "<c r=\"" + column_name(c) + row_no +
-               "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_escape(rows[r][c]) +
-               "</t></is></c>";
-    }
-    sheet += "</row>";
-  }
-  sheet += "</sheetData></worksheet>";
-  return stored_zip({
-      {"[Content_Types].xml",
-       xml + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-             "<Default Extension=\"rels\" "
-             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-             "<Override PartName=\"/xl/workbook.xml\" "
-             "ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-             "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-             "ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-             "</Types>"},
-      {"_rels/.rels", xml + "<Relationships xmlns=\"" + rel_ns +
-                          "\"><Relationship Id=\"rId1\" Type=\"" + doc_rel +
-                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml", xml + "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + doc_rel +
-                              "\"><sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/>"
-                              "</sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels",
-       xml + "<Relationships xmlns=\"" + rel_ns + "\"><Relationship Id=\"rId1\" Type=\"" + doc_rel +
-           "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
-      {"xl/worksheets/sheet1.xml", sheet},
-  });
-}
-
-SheetRows xlsx_rows(const std::string& file) {
-  const std::string wanted = "xl/worksheets/sheet1.xml";
-  std::string sheet;
-  bool found = false;
-  for (std::size_t at = 0; at + 30 <= file.size() && get32(file, at) == 0x04034b50;) {
-    const std::uint32_t method = get16(file, at + 8);
-    const std::uint32_t size = get32(file, at + 18);
-    const std::uint32_t name_len = get16(file, at + 26);
-    const std::uint32_t extra_len = get16(file, at + 28);
-    const std::size_t data = at + 30 + name_len + extra_len;
-    if (get16(file, at + 6) & 0x08 || data + size > file.size()) {
-      throw std::runtime_error("工作簿格式无法读取");
-    }
-    if (file.compare(at + 30, name_len, wanted) == 0) {
-      if (method != 0) throw std::runtime_error("工作簿为压缩格式，请使用导入模板另存");
-      sheet = file.substr(data, size);
-      found = true;
-      break;
-    }
-    at = data + size;
-  }
-  if (!found) throw std::runtime_error("文件不是有效的 .xlsx 工作簿");
-  SheetRows rows;
-  for (std::size_t at = sheet.find("<row"); at != std::string::npos; at = sheet.find("<row", at)) {
-    const std::size_t end = sheet.find("</row>", at);
-    if (end == std::string::npos) break;
-    std::vector<std::string> cells;
-    for (std::size_t c = sheet.find("<c ", at); c != std::string::npos && c < end;
-         c = sheet.find("<c ", c + 1)) {
-      const std::size_t close = sheet.find("</c>", c);
-      const std::size_t t = sheet.find("<t", c);
-      std::string value;
-      if (t != std::string::npos && t < close) {
-        const std::size_t start = sheet.find('>', t) + 1;
-        value = xml_unescape(sheet.substr(start, sheet.find("</t>", start) - start));
-      }
-      cells.push_back(value);
-    }
-    rows.push_back(std::move(cells));
-    at = end;
-  }
-  return rows;
-}
-
 // Brands and categories as far as the product pickers need them.
 CollectionSpec brands() {
   CollectionSpec spec;
@@ -484,18 +265,13 @@ CollectionSpec categories() {
 std::vector<CollectionSpec> products_collections() { return {materials(), brands(), categories()}; }
 
 void add_product_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade/material";
-  auto scope_of = [&app](RequestContext& ctx) {
-    return app.authorize(ctx, Guard::Enterprise).orgId;
-  };
-
+  const std::string base = "/vezade/material";
   // The product list: soft-deleted rows only when asked for. POST takes its filters as a body
   // (the list page), GET as a query (the pickers' short form).
   static const CollectionSpec list_spec = materials();
-  auto list = [&app, scope_of](RequestContext& ctx, bool from_body) {
-    const std::string scope = scope_of(ctx);
-    QueryParams params =
-        from_body ? params_from_body(parse_object_body(ctx.req.body)) : QueryParams(ctx.req.params);
+  auto list = [&app](Call& c, bool from_body) -> Reply {
+    const std::string& scope = c.scope();
+    QueryParams params = from_body ? params_from_body(c.body) : QueryParams(c.ctx.req.params);
     auto flag = params.find("includeDeleted");
     const bool with_deleted = flag != params.end() && flag->second == "true";
     Paging paging = paging_for(ListShape::PagedRows, list_spec, params);
@@ -510,267 +286,328 @@ void add_product_routes(App& app) {
       ++total;
       return true;
     });
-    send_json(ctx.res, 200, shape_list(ListShape::PagedRows, std::move(items), total, paging));
+    for (json& row : items) present_cost(row, c.hooks());
+    return shape_list(ListShape::PagedRows, std::move(items), total, paging);
   };
-  app.router.add("POST", base + "/list", [list](RequestContext& ctx) { list(ctx, true); });
-  app.router.add("GET", base + "/list", [list](RequestContext& ctx) { list(ctx, false); });
+  route(app, "POST", base + "/list", Access::Enterprise, Body::Object,
+        [list](Call& c) { return list(c, true); });
+  route(app, "GET", base + "/list", Access::Enterprise, Body::None,
+        [list](Call& c) { return list(c, false); });
 
-  app.router.add("GET", base + "/getSerialNumber", [&app, scope_of](RequestContext& ctx) {
-    send_json(ctx.res, 200, json{{"serial", serial_for(app.store, scope_of(ctx))}});
-  });
+  route(app, "GET", base + "/getSerialNumber", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          return json{{"serial", serial_for(app.store, c.scope())}};
+        });
 
-  app.router.add("GET", base + "/deleteData", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    const std::string id = ctx.query("id");
+  route(app, "GET", base + "/deleteData", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    const std::string& scope = c.scope();
+    const std::string id = c.query("id");
     if (id.empty()) throw ApiError(400, "缺少参数 id");
     auto done = app.store.update(kMaterials, scope, id, [](json& doc) {
       if (!is_deleted(doc)) doc["deletedAt"] = iso_now();
     });
     if (!done) throw ApiError(404, "产品不存在：" + id);
-    send_json(ctx.res, 200, json{{"ok", true}});
+    return json{{"ok", true}};
   });
 
-  app.router.add("GET", base + "/recoverData", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    const std::string id = ctx.query("id");
-    const std::string sku = ctx.query("sku");
-    if (id.empty()) throw ApiError(400, "缺少参数 id");
-    auto done = app.store.update(kMaterials, scope, id, [&](json& doc) {
-      if (!sku.empty() && text_of(doc, "skuCode") != sku) {
-        throw ApiError(400, "SKU 与产品不符：" + sku);
-      }
-      doc["deletedAt"] = nullptr;
-    });
-    if (!done) throw ApiError(404, "产品不存在：" + id);
-    send_json(ctx.res, 200, json{{"ok", true}});
-  });
+  route(app, "GET", base + "/recoverData", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          const std::string id = c.query("id");
+          const std::string sku = c.query("sku");
+          if (id.empty()) throw ApiError(400, "缺少参数 id");
+          auto done = app.store.update(kMaterials, scope, id, [&](json& doc) {
+            if (!sku.empty() && text_of(doc, "skuCode") != sku) {
+              throw ApiError(400, "SKU 与产品不符：" + sku);
+            }
+            doc["deletedAt"] = nullptr;
+          });
+          if (!done) throw ApiError(404, "产品不存在：" + id);
+          return json{{"ok", true}};
+        });
 
-  app.router.add("GET", base + "/getMaterialInventoryInfo", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    const std::string sku = ctx.query("sku");
-    if (sku.empty()) throw ApiError(400, "缺少参数 sku");
-    auto doc = find_by_sku(app.store, scope, sku);
-    if (!doc) throw ApiError(404, "产品不存在：" + sku);
-    const std::string warehouse = ctx.query("warehouseId");
-    json inventory = json::array();
-    for (const auto& entry : doc->value("inventory", json::array())) {
-      if (warehouse.empty() || text_of(entry, "warehouseId") == warehouse)
-        inventory.push_back(entry);
-    }
-    send_json(ctx.res, 200,
-              json{{"sku", sku},
-                   {"inventoryList", inventory},
-                   {"supplierList", doc->value("suppliers", json::array())},
-                   {"itemDim", doc->value("itemDim", json::object())}});
-  });
+  route(app, "GET", base + "/getMaterialInventoryInfo", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          const std::string sku = c.query("sku");
+          if (sku.empty()) throw ApiError(400, "缺少参数 sku");
+          auto doc = find_by_sku(app.store, scope, sku);
+          if (!doc) throw ApiError(404, "产品不存在：" + sku);
+          const std::string warehouse = c.query("warehouseId");
+          const std::string id = text_of(*doc, "id");
+          // Stock from the ledger, suppliers from the offers: the pop-over agrees with those pages.
+          json inventory = json::array();
+          app.store.scan(kLedgerCollection, scope, [&](const json& row) {
+            if (text_of(row, "skuId") != id) return true;
+            if (!warehouse.empty() && text_of(row, "warehouseId") != warehouse) return true;
+            auto place = app.store.get("warehouses", scope, text_of(row, "warehouseId"));
+            const std::string type = place ? text_of(*place, "warehouseType") : std::string();
+            inventory.push_back({{"warehouseId", text_of(row, "warehouseId")},
+                                 {"warehouseName", text_of(row, "warehouseName")},
+                                 {"quantity", row.value("quantity", 0.0)},
+                                 {"onHand", row.value("onHand", 0.0)},
+                                 {"warehouseType", type},
+                                 {"ftype", type == "overseas" ? "oversea_usable" : "usable"}});
+            return true;
+          });
+          json suppliers = json::array();
+          for (const auto& offer : offers_of(app.store, scope, id)) {
+            auto supplier = app.store.get("suppliers", scope, text_of(offer, "supplierId"));
+            if (!supplier) continue;
+            suppliers.push_back({{"supplierId", text_of(offer, "supplierId")},
+                                 {"supplierName", text_of(*supplier, "shortName")},
+                                 {"deliveryCycle", supplier->value("leadTimeDays", json(nullptr))},
+                                 {"unitPrice", offer.value("unitPrice", json(nullptr))},
+                                 {"isDefault", offer.value("isDefault", false)}});
+          }
+          return json{{"sku", sku},
+                      {"inventoryList", inventory},
+                      {"supplierList", suppliers},
+                      {"itemDim", doc->value("itemDim", json::object())}};
+        });
 
-  app.router.add("GET", base + "/getWisePriceList", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    auto doc = app.store.get(kMaterials, scope, ctx.query("mid"));
-    if (!doc) throw ApiError(404, "产品不存在：" + ctx.query("mid"));
-    send_json(ctx.res, 200, doc->value("stepPrices", json::array()));
-  });
+  // The step prices are the price tiers of the default offer (its own price when it has none).
+  route(app, "GET", base + "/getWisePriceList", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          auto doc = app.store.get(kMaterials, scope, c.query("mid"));
+          if (!doc) throw ApiError(404, "产品不存在：" + c.query("mid"));
+          json steps = json::array();
+          auto offers = offers_of(app.store, scope, text_of(*doc, "id"));
+          if (!offers.empty()) {
+            const json& offer = offers.front();
+            std::vector<json> tiers;
+            app.store.scan("suppliers_tiers", scope, [&](const json& tier) {
+              if (text_of(tier, "relationId") == text_of(offer, "id")) tiers.push_back(tier);
+              return true;
+            });
+            std::stable_sort(tiers.begin(), tiers.end(), [](const json& a, const json& b) {
+              return a.value("minQty", 0.0) < b.value("minQty", 0.0);
+            });
+            for (const auto& tier : tiers) {
+              steps.push_back({{"id", text_of(tier, "id")},
+                               {"minQty", tier.value("minQty", json(0))},
+                               {"unitPrice", tier.value("unitPrice", json(0))}});
+            }
+            if (steps.empty() && offer.contains("unitPrice")) {
+              steps.push_back({{"id", text_of(offer, "id")},
+                               {"minQty", offer.value("moq", json(1))},
+                               {"unitPrice", offer["unitPrice"]}});
+            }
+          }
+          return steps;
+        });
 
-  app.router.add("GET", base + "/tags/tree", [&app, scope_of](RequestContext& ctx) {
-    send_json(ctx.res, 200, tag_tree(app.store, scope_of(ctx)));
-  });
-  app.router.add("GET", base + "/tags/dict", [&app, scope_of](RequestContext& ctx) {
+  route(app, "GET", base + "/tags/tree", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply { return tag_tree(app.store, c.scope()); });
+  route(app, "GET", base + "/tags/dict", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
     json dict = json::array();
-    for (const auto& [id, tag] : tag_leaves(app.store, scope_of(ctx))) {
+    for (const auto& [id, tag] : tag_leaves(app.store, c.scope())) {
       dict.push_back(json{{"id", id},
                           {"tagName", text_of(tag, "tagName")},
                           {"tagColor", text_of(tag, "tagColor")}});
     }
-    send_json(ctx.res, 200, dict);
+    return dict;
   });
 
-  app.router.add("POST", base + "/getTagsIdsListByMsku", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    json skus = require_array(parse_body(ctx.req.body), "SKU 列表");
-    std::set<std::string> wanted;
-    for (const auto& sku : skus) {
-      if (sku.is_string()) wanted.insert(sku.get<std::string>());
-    }
-    json answer = json::object();
-    app.store.scan(kMaterials, scope, [&](const json& doc) {
-      const std::string sku = text_of(doc, "skuCode");
-      if (wanted.count(sku)) answer[sku] = join_ids(doc.value("tagIds", json::array()));
-      return true;
-    });
-    send_json(ctx.res, 200, answer);
-  });
+  route(app, "POST", base + "/getTagsIdsListByMsku", Access::Enterprise, Body::Json,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          json skus = require_array(c.body, "SKU 列表");
+          std::set<std::string> wanted;
+          for (const auto& sku : skus) {
+            if (sku.is_string()) wanted.insert(sku.get<std::string>());
+          }
+          json answer = json::object();
+          app.store.scan(kMaterials, scope, [&](const json& doc) {
+            const std::string sku = text_of(doc, "skuCode");
+            if (wanted.count(sku)) answer[sku] = join_ids(doc.value("tagIds", json::array()));
+            return true;
+          });
+          return answer;
+        });
 
-  app.router.add("GET", base + "/saveMaterialTags", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    const std::string mid = ctx.query("mid");
-    const auto leaves = tag_leaves(app.store, scope);
-    json ids = json::array(), tags = json::array();
-    const std::string text = ctx.query("ids");
-    for (std::size_t at = 0; at <= text.size();) {
-      std::size_t comma = text.find(',', at);
-      if (comma == std::string::npos) comma = text.size();
-      std::string id = text.substr(at, comma - at);
-      at = comma + 1;
-      if (id.empty()) continue;
-      auto tag = leaves.find(id);
-      if (tag == leaves.end()) throw ApiError(400, "未知的标签：" + id);
-      if (std::find(ids.begin(), ids.end(), id) != ids.end()) continue;
-      ids.push_back(id);
-      tags.push_back(json{{"tagId", id},
-                          {"tagName", text_of(tag->second, "tagName")},
-                          {"tagColor", text_of(tag->second, "tagColor")}});
-    }
-    auto done = app.store.update(kMaterials, scope, mid, [&](json& doc) { doc["tagIds"] = ids; });
-    if (!done) throw ApiError(404, "产品不存在：" + mid);
-    send_json(ctx.res, 200, json{{"mid", mid}, {"tags", tags}});
-  });
+  route(app, "GET", base + "/saveMaterialTags", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          const std::string mid = c.query("mid");
+          const auto leaves = tag_leaves(app.store, scope);
+          json ids = json::array(), tags = json::array();
+          const std::string text = c.query("ids");
+          for (std::size_t at = 0; at <= text.size();) {
+            std::size_t comma = text.find(',', at);
+            if (comma == std::string::npos) comma = text.size();
+            std::string id = text.substr(at, comma - at);
+            at = comma + 1;
+            if (id.empty()) continue;
+            auto tag = leaves.find(id);
+            if (tag == leaves.end()) throw ApiError(400, "未知的标签：" + id);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) continue;
+            ids.push_back(id);
+            tags.push_back(json{{"tagId", id},
+                                {"tagName", text_of(tag->second, "tagName")},
+                                {"tagColor", text_of(tag->second, "tagColor")}});
+          }
+          auto done =
+              app.store.update(kMaterials, scope, mid, [&](json& doc) { doc["tagIds"] = ids; });
+          if (!done) throw ApiError(404, "产品不存在：" + mid);
+          return json{{"mid", mid}, {"tags", tags}};
+        });
 
-  app.router.add("POST", base + "/batchUpdatePrice", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    json entries = require_array(parse_body(ctx.req.body), "价格列表");
-    if (entries.empty()) throw ApiError(400, "至少选择一个产品");
-    // Checked in full first so a bad entry changes nothing.
-    std::vector<std::pair<std::string, double>> prices;
-    for (const auto& entry : entries) {
-      if (!entry.is_object()) throw ApiError(400, "价格条目必须是对象");
-      const std::string id = id_of(entry.value("skuId", json()), "skuId");
-      const json price = entry.value("unitPrice", json());
-      if (!price.is_number() || !std::isfinite(price.get<double>()) || price.get<double>() <= 0) {
-        throw ApiError(400, "unitPrice 必须是大于 0 的数字");
-      }
-      require_material(app.store, scope, id);
-      prices.emplace_back(id, price.get<double>());
-    }
-    for (const auto& [id, price] : prices) {
-      app.store.update(kMaterials, scope, id, [&, p = price](json& doc) {
-        doc["costPrice"] = p;
-        json suppliers = doc.value("suppliers", json::array());
-        for (auto& s : suppliers) {
-          if (s.value("isDefault", false)) s["unitPrice"] = p;
-        }
-        doc["suppliers"] = suppliers;
-      });
-    }
-    send_json(ctx.res, 200, json{{"updated", prices.size()}});
-  });
+  route(app, "POST", base + "/batchUpdatePrice", Access::Enterprise, Body::Json,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          json entries = require_array(c.body, "价格列表");
+          if (entries.empty()) throw ApiError(400, "至少选择一个产品");
+          // Checked in full first so a bad entry changes nothing.
+          std::vector<std::pair<std::string, double>> prices;
+          for (const auto& entry : entries) {
+            if (!entry.is_object()) throw ApiError(400, "价格条目必须是对象");
+            const std::string id = id_of(entry.value("skuId", json()), "skuId");
+            const json price = entry.value("unitPrice", json());
+            if (!price.is_number() || !std::isfinite(price.get<double>()) ||
+                price.get<double>() <= 0) {
+              throw ApiError(400, "unitPrice 必须是大于 0 的数字");
+            }
+            require_material(app.store, scope, id);
+            auto offers = offers_of(app.store, scope, id);
+            if (offers.empty())
+              throw ApiError(400, "产品没有供应商报价，请先在供应商报价中添加：" + id);
+            prices.emplace_back(text_of(offers.front(), "id"), price.get<double>());
+          }
+          for (const auto& [offer, price] : prices) {
+            app.store.update("suppliers_skus", scope, offer, [&, p = price](json& doc) {
+              doc["unitPrice"] = p;
+              doc["updatedAt"] = iso_now();
+            });
+          }
+          return json{{"updated", prices.size()}};
+        });
 
-  app.router.add("POST", base + "/batchUpdateCons", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    json body = parse_object_body(ctx.req.body);
-    json ids = require_array(body.value("skuIds", json()), "skuIds");
-    json lines = require_array(body.value("consumables", json()), "consumables");
-    if (ids.empty()) throw ApiError(400, "至少选择一个产品");
-    if (lines.empty()) throw ApiError(400, "至少填写一个辅料");
-    json consumables = json::array();
-    for (const auto& line : lines) {
-      if (!line.is_object()) throw ApiError(400, "辅料条目必须是对象");
-      const std::string child = id_of(line.value("childSkuId", json()), "childSkuId");
-      const json qty = line.value("quantity", json());
-      if (!qty.is_number() || qty.get<double>() <= 0) throw ApiError(400, "quantity 必须大于 0");
-      json out{{"childSkuId", child}, {"quantity", qty}};
-      if (line.contains("wastePct") && !line["wastePct"].is_null()) {
-        if (!line["wastePct"].is_number() || line["wastePct"].get<double>() < 0)
-          throw ApiError(400, "wastePct 必须是非负数");
-        out["wastePct"] = line["wastePct"];
-      }
-      consumables.push_back(out);
-    }
-    std::vector<std::string> targets;
-    for (const auto& id : ids) {
-      targets.push_back(id_of(id, "skuIds"));
-      require_material(app.store, scope, targets.back());
-    }
-    for (const auto& id : targets) {
-      app.store.update(kMaterials, scope, id, [&](json& doc) { doc["consumables"] = consumables; });
-    }
-    send_json(ctx.res, 200, json{{"updated", targets.size()}});
-  });
+  route(app, "POST", base + "/batchUpdateCons", Access::Enterprise, Body::Object,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          const json& body = c.body;
+          json ids = require_array(body.value("skuIds", json()), "skuIds");
+          json lines = require_array(body.value("consumables", json()), "consumables");
+          if (ids.empty()) throw ApiError(400, "至少选择一个产品");
+          if (lines.empty()) throw ApiError(400, "至少填写一个辅料");
+          json consumables = json::array();
+          for (const auto& line : lines) {
+            if (!line.is_object()) throw ApiError(400, "辅料条目必须是对象");
+            const std::string child = id_of(line.value("childSkuId", json()), "childSkuId");
+            const json qty = line.value("quantity", json());
+            if (!qty.is_number() || qty.get<double>() <= 0)
+              throw ApiError(400, "quantity 必须大于 0");
+            json out{{"childSkuId", child}, {"quantity", qty}};
+            if (line.contains("wastePct") && !line["wastePct"].is_null()) {
+              if (!line["wastePct"].is_number() || line["wastePct"].get<double>() < 0)
+                throw ApiError(400, "wastePct 必须是非负数");
+              out["wastePct"] = line["wastePct"];
+            }
+            consumables.push_back(out);
+          }
+          std::vector<std::string> targets;
+          for (const auto& id : ids) {
+            targets.push_back(id_of(id, "skuIds"));
+            require_material(app.store, scope, targets.back());
+          }
+          for (const auto& id : targets) {
+            app.store.update(kMaterials, scope, id,
+                             [&](json& doc) { doc["consumables"] = consumables; });
+          }
+          return json{{"updated", targets.size()}};
+        });
 
-  app.router.add("POST", base + "/batchClearCons", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    json ids = require_array(parse_body(ctx.req.body), "产品 id 列表");
-    std::vector<std::string> targets;
-    for (const auto& id : ids) {
-      targets.push_back(id_of(id, "产品 id"));
-      require_material(app.store, scope, targets.back());
-    }
-    for (const auto& id : targets) {
-      app.store.update(kMaterials, scope, id,
-                       [](json& doc) { doc["consumables"] = json::array(); });
-    }
-    send_json(ctx.res, 200, json{{"cleared", targets.size()}});
-  });
+  route(app, "POST", base + "/batchClearCons", Access::Enterprise, Body::Json,
+        [&app](Call& c) -> Reply {
+          const std::string& scope = c.scope();
+          json ids = require_array(c.body, "产品 id 列表");
+          std::vector<std::string> targets;
+          for (const auto& id : ids) {
+            targets.push_back(id_of(id, "产品 id"));
+            require_material(app.store, scope, targets.back());
+          }
+          for (const auto& id : targets) {
+            app.store.update(kMaterials, scope, id,
+                             [](json& doc) { doc["consumables"] = json::array(); });
+          }
+          return json{{"cleared", targets.size()}};
+        });
 
-  app.router.add("GET", base + "/import-template", [scope_of](RequestContext& ctx) {
-    scope_of(ctx);
-    send_workbook(ctx.res, template_rows(), "material-import-template.xlsx");
-  });
+  WorkbookTemplate blank;
+  blank.path = base + "/import-template";
+  blank.header = template_rows()[0];
+  blank.fileName = [](const Call&) { return std::string("material-import-template.xlsx"); };
+  workbook_template(app, std::move(blank));
 
-  auto export_rows = [&app](const std::string& scope, bool with_deleted) {
-    SheetRows rows = template_rows();
-    app.store.scan(kMaterials, scope, [&](const json& doc) {
-      if (is_deleted(doc) && !with_deleted) return true;
-      std::vector<std::string> cells;
-      for (const auto& cell : material_sheet_row(doc)) cells.push_back(cell.get<std::string>());
-      rows.push_back(std::move(cells));
-      return true;
-    });
-    return rows;
+  // Exports: the active products (GET), or every product with the deleted ones (the records
+  // download of the list page).
+  auto sheet = [](json& doc, const Call&) {
+    std::vector<std::string> cells;
+    for (const auto& cell : material_sheet_row(doc)) cells.push_back(cell.get<std::string>());
+    return cells;
   };
-  app.router.add("GET", base + "/export", [scope_of, export_rows](RequestContext& ctx) {
-    send_workbook(ctx.res, export_rows(scope_of(ctx), false), "material-list.xlsx");
-  });
-  app.router.add("POST", base + "/downExcelRecords", [scope_of, export_rows](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    json body = parse_object_body(ctx.req.body);
-    if (body.value("downtype", "") != "material") throw ApiError(400, "不支持的导出类型");
-    send_workbook(ctx.res, export_rows(scope, true), "material-records.xlsx");
-  });
+  WorkbookExport active;
+  active.path = base + "/export";
+  active.spec = &list_spec;
+  active.header = template_rows()[0];
+  active.keep = [](const json& doc) { return !is_deleted(doc); };
+  active.row = sheet;
+  active.fileName = [](const Call&) { return std::string("material-list.xlsx"); };
+  workbook_export(app, std::move(active));
+  WorkbookExport records;
+  records.method = "POST";
+  records.path = base + "/downExcelRecords";
+  records.spec = &list_spec;
+  records.header = template_rows()[0];
+  records.check = [](Call& c) {
+    if (c.body.value("downtype", "") != "material") throw ApiError(400, "不支持的导出类型");
+    c.body = json::object();  // the download type is no filter
+  };
+  records.filtersInBody = true;
+  records.row = sheet;
+  records.fileName = [](const Call&) { return std::string("material-records.xlsx"); };
+  workbook_export(app, std::move(records));
 
-  app.router.add("POST", base + "/uploadBaseInfoFile", [&app, scope_of](RequestContext& ctx) {
-    const std::string scope = scope_of(ctx);
-    if (!ctx.req.is_multipart_form_data() || !ctx.req.has_file("file")) {
-      throw ApiError(400, "请以表单字段 file 上传文件");
-    }
-    const auto file = ctx.req.get_file_value("file");
-    if (ends_with_ci(file.filename, ".xls")) {
-      throw ApiError(400, "暂不支持 .xls，请另存为 .xlsx 后导入");
-    }
-    if (!ends_with_ci(file.filename, ".xlsx")) throw ApiError(400, "只接受 .xls / .xlsx 文件");
-    SheetRows rows;
-    try {
-      rows = xlsx_rows(file.content);
-    } catch (const std::runtime_error& e) {
-      throw ApiError(400, e.what());
-    }
-    // Every row is checked before any is stored: a bad workbook imports nothing.
-    std::vector<json> products;
-    std::set<std::string> seen;
-    for (std::size_t r = 1; r < rows.size(); ++r) {
-      json body = product_from_cells(rows[r]);
-      if (body.empty()) continue;
-      const std::string line = "第 " + std::to_string(r + 1) + " 行：";
-      const std::string sku = text_of(body, "sku");
-      if (sku.empty()) throw ApiError(400, line + "缺少 SKU");
-      if (!seen.insert(sku).second || find_by_sku(app.store, scope, sku)) {
-        throw ApiError(409, line + "SKU 已存在：" + sku);
-      }
-      const std::string kind = text_of(body, "materialKind");
-      if (!kind.empty() && !material_kinds().count(kind)) {
-        throw ApiError(400, line + "未知的产品类型：" + kind);
-      }
-      body["createdAt"] = body["updatedAt"] = iso_now();
-      products.push_back(std::move(body));
-    }
-    static const CollectionSpec spec = materials();
-    const Principal importer;
-    HookContext hooks{importer, app.store, scope, app.accounts};
-    for (auto& product : products) {
-      spec.compute(product, hooks);
-      app.store.insert(kMaterials, scope, "", spec.idPrefix, product);
-    }
-    send_json(ctx.res, 200, json{{"imported", products.size()}});
-  });
-}
+  // Import: each row stands on its own. A new SKU is created, an existing one updated with the
+  // filled cells (so the app's own export imports again), and a bad row is reported without
+  // stopping the others.
+  WorkbookImport import;
+  import.path = base + "/uploadBaseInfoFile";
+  import.map = [](const std::vector<std::string>& cells, std::size_t, Call& c)
+                   ->json {
+                     static const CollectionSpec spec = materials();
+  json body = product_from_cells(cells);
+  const std::string sku = text_of(body, "sku");
+  if (sku.empty()) throw ApiError(400, "缺少 SKU");
+  json& seen = c.state["skus"];
+  if (seen.contains(sku)) throw ApiError(409, "SKU 在文件中重复：" + sku);
+  seen[sku] = true;
+  const std::string kind = text_of(body, "materialKind");
+  if (!kind.empty() && !material_kinds().count(kind)) {
+    throw ApiError(400, "未知的产品类型：" + kind);
+  }
+  const HookContext hooks = c.hooks();
+  auto existing = find_by_sku(c.app.store, c.scope(), sku);
+  if (existing && is_deleted(*existing)) {
+    throw ApiError(409, "SKU 属于已删除的产品，请先恢复：" + sku);
+  }
+  if (existing) {
+    const std::string id = text_of(*existing, "id");
+    c.app.store.update(kMaterials, c.scope(), id, [&](json& doc) {
+      for (auto& [key, value] : body.items()) doc[key] = value;
+      doc["updatedAt"] = iso_now();
+      spec.compute(doc, hooks);
+    });
+    return json{{"sku", sku}, {"id", id}, {"status", "updated"}};
+  }
+  body["createdAt"] = body["updatedAt"] = iso_now();
+  spec.compute(body, hooks);
+  auto id = c.app.store.insert(kMaterials, c.scope(), "", spec.idPrefix, body);
+  return json{{"sku", sku}, {"id", *id}, {"status", "created"}};
+};
+workbook_import(app, std::move(import));
+}  // namespace velmor::sandbox
 
 }  // namespace velmor::sandbox

@@ -9,7 +9,9 @@
 
 #include "app.h"
 #include "domains/domains.h"
+#include "domains/inventory_ledger.h"
 #include "http_util.h"
+#include "routes.h"
 
 namespace velmor::sandbox {
 
@@ -136,6 +138,68 @@ void receive(json& po, const json& body) {
   po["poStatus"] = all ? "received" : (any ? "partial" : "sent");
 }
 
+// The enterprise's default warehouse, else empty.
+std::string default_warehouse(const HookContext& ctx) {
+  std::string id;
+  ctx.store.scan("warehouses", ctx.scope, [&](const json& w) {
+    if (w.value("isDefault", false)) id = w.value("id", "");
+    return id.empty();
+  });
+  return id;
+}
+
+// Where received goods are put down: the warehouse's active receiving shelf, else no shelf.
+std::string receiving_shelf(const HookContext& ctx, const std::string& warehouse) {
+  std::string id, code;
+  ctx.store.scan("shelves", ctx.scope, [&](const json& s) {
+    if (s.value("warehouseId", "") == warehouse && s.value("shelfKind", "") == "receiving" &&
+        s.value("isActive", true) && (id.empty() || s.value("shelfCode", "") < code)) {
+      id = s.value("id", "");
+      code = s.value("shelfCode", "");
+    }
+    return true;
+  });
+  return id;
+}
+
+// A receipt posts the received quantities into the ledger at the line's price, onto the receiving
+// shelf; a return takes them out again. The warehouse is the entry's, else the order's, else the
+// enterprise's default one.
+void post_receipt(const json& po, const json& body, const HookContext& ctx) {
+  json after = po;
+  receive(after, body);  // the same checks the save makes, so a refused receipt moves nothing
+  const std::string ftype = body.value("ftype", "in");
+  const bool in = ftype == "in";
+  const User* user = ctx.accounts.user_by_id(ctx.principal.userId);
+  const std::string operator_name = user ? user->displayName : ctx.principal.userId;
+  std::vector<LedgerChange> changes;
+  for (const auto& entry : body["items"]) {
+    const std::string item_id = scalar_text(entry["itemId"]);
+    const json* line = nullptr;
+    for (const auto& l : po["items"]) {
+      if (scalar_text(l["id"]) == item_id) line = &l;
+    }
+    std::string warehouse = entry.contains("warehouseId") && entry["warehouseId"].is_string()
+                                ? entry["warehouseId"].get<std::string>()
+                                : std::string();
+    if (warehouse.empty()) warehouse = line->value("warehouseId", po.value("warehouseId", ""));
+    if (warehouse.empty()) warehouse = default_warehouse(ctx);
+    if (warehouse.empty()) throw ApiError(400, "请选择收货仓库（" + item_id + "）");
+    const double qty = entry["receivedQty"].get<double>();
+    LedgerChange change{warehouse,
+                        line->value("skuId", ""),
+                        in ? receiving_shelf(ctx, warehouse) : std::string(),
+                        in ? "inbound" : "outbound",
+                        {{"quantity", in ? qty : -qty}},
+                        po.value("poNumber", ""),
+                        operator_name,
+                        std::nullopt};
+    if (in) change.unitCost = num(*line, "unitPrice");
+    changes.push_back(std::move(change));
+  }
+  apply_ledger_changes(ctx.store, ctx.scope, changes);
+}
+
 void on_action(json& po, const std::string& action, const json& body, const HookContext& ctx) {
   auto text = [&](const char* key) {
     auto v = optional_string(body, key);
@@ -173,13 +237,20 @@ CollectionSpec orders() {
   spec.filters = {{"status", {"poStatus"}, Match::Exact}, {"supplierId", {}, Match::Exact}};
   spec.statusField = "poStatus";
   spec.initialStatus = "draft";
+  // Orders change through their workflow and line edits only; there is no whole-order replace and
+  // no delete (an order ends cancelled or closed).
+  spec.canUpdate = false;
+  spec.canDelete = false;
   spec.required = {"supplierId"};
   const std::vector<std::string> open = {"draft", "pending", "approved",
                                          "sent",  "partial", "received"};
   spec.actions = {
-      {"submit", {"draft"}, "pending", nullptr},     {"approve", {"pending"}, "approved", nullptr},
-      {"reject", {"pending"}, "draft", nullptr},     {"send", {"approved"}, "sent", nullptr},
-      {"receive", {"sent", "partial"}, "", nullptr}, {"close", {"received"}, "closed", nullptr},
+      {"submit", {"draft"}, "pending", nullptr},
+      {"approve", {"pending"}, "approved", nullptr},
+      {"reject", {"pending"}, "draft", nullptr},
+      {"send", {"approved"}, "sent", nullptr},
+      {"receive", {"sent", "partial"}, "", nullptr, post_receipt},
+      {"close", {"received"}, "closed", nullptr},
       {"cancel", open, "cancelled", nullptr},
   };
   spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
@@ -197,48 +268,24 @@ CollectionSpec orders() {
     if (existing && body.contains("poStatus")) throw ApiError(400, "状态只能通过流程操作改变");
   };
   spec.compute = compute_order;
+  // Answers carry what users read and type: the supplier's name and the lines' SKU codes.
+  spec.present = [](json& po, const HookContext& ctx) {
+    if (po.contains("supplierId") && po["supplierId"].is_string()) {
+      if (auto supplier =
+              ctx.store.get("suppliers", ctx.scope, po["supplierId"].get<std::string>()))
+        po["supplierName"] = supplier->value("shortName", "");
+    }
+    if (!po.contains("items") || !po["items"].is_array()) return;
+    for (auto& line : po["items"]) {
+      if (!line.is_object() || line.contains("skuCode") || !line.contains("skuId")) continue;
+      if (auto m = ctx.store.get("materials", ctx.scope, scalar_text(line["skuId"]))) {
+        line["skuCode"] = m->value("skuCode", "");
+        if (!line.contains("productCode")) line["productCode"] = line["skuCode"];
+      }
+    }
+  };
   spec.onAction = on_action;
   return spec;
-}
-
-std::vector<std::string> split_ids(const json& value) {
-  std::vector<std::string> ids;
-  if (value.is_array()) {
-    for (const auto& v : value) ids.push_back(scalar_text(v));
-  } else if (value.is_string()) {
-    const std::string text = value.get<std::string>();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-      std::size_t comma = text.find(',', start);
-      if (comma == std::string::npos) comma = text.size();
-      if (comma > start) ids.push_back(text.substr(start, comma - start));
-      start = comma + 1;
-    }
-  }
-  ids.erase(std::remove(ids.begin(), ids.end(), std::string()), ids.end());
-  if (ids.empty()) throw ApiError(400, "请至少选择一张采购单");
-  return ids;
-}
-
-// A batch call checks every order first, so it changes all of them or none.
-void run_batch(App& app, const std::string& scope, const std::vector<std::string>& ids,
-               const std::set<std::string>& allowed, const std::string& what,
-               const std::function<void(json&)>& change) {
-  for (const auto& id : ids) {
-    auto po = app.store.get(kOrders, scope, id);
-    if (!po) throw ApiError(404, "采购单不存在：" + id);
-    const std::string status = po->value("poStatus", "");
-    if (!allowed.count(status)) {
-      throw ApiError(
-          409, "采购单 " + po->value("poNumber", id) + " 当前状态（" + status + "）不允许" + what);
-    }
-  }
-  for (const auto& id : ids) {
-    app.store.update(kOrders, scope, id, [&](json& po) {
-      change(po);
-      po["updatedAt"] = iso_now();
-    });
-  }
 }
 
 std::string printer_key(const std::string& warehouse) {
@@ -250,81 +297,82 @@ std::string printer_key(const std::string& warehouse) {
 std::vector<CollectionSpec> purchasing_collections() { return {orders()}; }
 
 void add_purchasing_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade/purchase-orders";
-  // Batch calls carry the selected order ids (a comma-joined `ids`, or the `poItemIds` array).
-  app.router.add("POST", base + "/entries/approval", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    json body = parse_object_body(ctx.req.body);
-    run_batch(app, who.orgId, split_ids(body.value("ids", json())), {"pending"}, "审批",
-              [](json& po) { po["poStatus"] = "approved"; });
-    send_json(ctx.res, 200, {{"ok", true}});
-  });
+  const std::string base = "/vezade/purchase-orders";
+  // Batch calls carry the selected order ids (a comma-joined `ids`, or the `poItemIds` array);
+  // each order changes when its status allows, and the answer says which did.
+  auto batch = [&app, &base](const std::string& path, const std::string& ids_key,
+                             std::set<std::string> from, const std::string& what,
+                             std::function<void(json&, const Call&)> change) {
+    StatusBatch form;
+    form.path = base + path;
+    form.collection = kOrders;
+    form.statusField = "poStatus";
+    form.idsKey = ids_key;
+    form.numberField = "poNumber";
+    form.from = std::move(from);
+    form.what = what;
+    form.noIds = "请至少选择一张采购单";
+    form.change = std::move(change);
+    status_batch(app, std::move(form));
+  };
+  batch("/entries/approval", "ids", {"pending"}, "审批",
+        [](json& po, const Call&) { po["poStatus"] = "approved"; });
   // A return sends approved or pending orders back to draft for rework.
-  app.router.add("POST", base + "/entries/purchase-return", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    json body = parse_object_body(ctx.req.body);
-    const std::string remark = optional_string(body, "remark").value_or("");
-    run_batch(app, who.orgId, split_ids(body.value("ids", json())), {"pending", "approved"}, "退回",
-              [&](json& po) {
-                po["poStatus"] = "draft";
-                po["returnRemark"] = remark;
-              });
-    send_json(ctx.res, 200, {{"ok", true}});
-  });
-  app.router.add("POST", base + "/payments/autopay", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    json body = parse_object_body(ctx.req.body);
-    run_batch(app, who.orgId, split_ids(body.value("poItemIds", json())),
-              {"pending", "approved", "sent", "partial", "received", "closed"}, "付款",
-              [](json& po) { po["paymentStatus"] = "paid"; });
-    send_json(ctx.res, 200, {{"ok", true}});
-  });
+  batch("/entries/purchase-return", "ids", {"pending", "approved"}, "退回",
+        [](json& po, const Call& c) {
+          po["poStatus"] = "draft";
+          po["returnRemark"] = optional_string(c.body, "remark").value_or("");
+        });
+  batch("/payments/autopay", "poItemIds",
+        {"pending", "approved", "sent", "partial", "received", "closed"}, "付款",
+        [](json& po, const Call&) { po["paymentStatus"] = "paid"; });
   // Lines change only while the order is still editable.
-  app.router.add("PATCH", base + "/{id}/items/{lineId}", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    json body = parse_object_body(ctx.req.body);
-    const std::string line_id = ctx.param("lineId");
-    HookContext hooks{who, app.store, who.orgId, app.accounts};
-    auto updated = app.store.update(kOrders, who.orgId, ctx.param("id"), [&](json& po) {
-      const std::string status = po.value("poStatus", "");
-      if (status != "draft" && status != "pending") {
-        throw ApiError(409, "当前状态（" + status + "）不允许修改明细");
-      }
-      json* line = nullptr;
-      for (auto& l : po["items"]) {
-        if (scalar_text(l["id"]) == line_id) line = &l;
-      }
-      if (!line) throw ApiError(404, "明细不存在：" + line_id);
-      if (body.contains("quantity")) (*line)["quantity"] = positive_quantity(body["quantity"], "");
-      check_price(body, "");
-      if (body.contains("unitPrice")) (*line)["unitPrice"] = body["unitPrice"];
-      if (auto remark = optional_string(body, "remark")) (*line)["remark"] = *remark;
-      po["updatedAt"] = iso_now();
-      compute_order(po, hooks);
-    });
-    if (!updated) throw ApiError(404, "记录不存在");
-    send_json(ctx.res, 200, *updated);
+  route(app, "PATCH", base + "/{id}/items/{lineId}", Access::Enterprise, Body::Object,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          const json& body = c.body;
+          const std::string line_id = c.param("lineId");
+          HookContext hooks{who, app.store, who.orgId, app.accounts};
+          auto updated = app.store.update(kOrders, who.orgId, c.param("id"), [&](json& po) {
+            const std::string status = po.value("poStatus", "");
+            if (status != "draft" && status != "pending") {
+              throw ApiError(409, "当前状态（" + status + "）不允许修改明细");
+            }
+            json* line = nullptr;
+            for (auto& l : po["items"]) {
+              if (scalar_text(l["id"]) == line_id) line = &l;
+            }
+            if (!line) throw ApiError(404, "明细不存在：" + line_id);
+            if (body.contains("quantity"))
+              (*line)["quantity"] = positive_quantity(body["quantity"], "");
+            check_price(body, "");
+            if (body.contains("unitPrice")) (*line)["unitPrice"] = body["unitPrice"];
+            if (auto remark = optional_string(body, "remark")) (*line)["remark"] = *remark;
+            po["updatedAt"] = iso_now();
+            compute_order(po, hooks);
+          });
+          if (!updated) throw ApiError(404, "记录不存在");
+          return *updated;
+        });
+  route(app, "GET", base + "/print-ip", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    const Principal& who = c.who;
+    auto stored = app.store.get(kPrinters, who.orgId, printer_key(c.query("warehouseId")));
+    return stored ? json{{"ip", (*stored)["ip"]}, {"paper", (*stored)["paper"]}} : json::object();
   });
-  app.router.add("GET", base + "/print-ip", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    auto stored = app.store.get(kPrinters, who.orgId, printer_key(ctx.query("warehouseId")));
-    send_json(
-        ctx.res, 200,
-        stored ? json{{"ip", (*stored)["ip"]}, {"paper", (*stored)["paper"]}} : json::object());
-  });
-  app.router.add("POST", base + "/print-ip", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    json body = parse_object_body(ctx.req.body);
-    const std::string ip = require_string(body, "ip");
-    if (ip.empty()) throw ApiError(400, "打印机地址不能为空");
-    const std::string paper = optional_string(body, "paper").value_or("100");
-    if (paper != "100" && paper != "80") throw ApiError(400, "paper 必须是 100 或 80");
-    const std::string key = printer_key(optional_string(body, "warehouseId").value_or(""));
-    json doc{{"id", key}, {"ip", ip}, {"paper", paper}};
-    app.store.remove(kPrinters, who.orgId, key);
-    app.store.insert(kPrinters, who.orgId, key, "", doc);
-    send_json(ctx.res, 200, doc);
-  });
+  route(app, "POST", base + "/print-ip", Access::Enterprise, Body::Object,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          const json& body = c.body;
+          const std::string ip = require_string(body, "ip");
+          if (ip.empty()) throw ApiError(400, "打印机地址不能为空");
+          const std::string paper = optional_string(body, "paper").value_or("100");
+          if (paper != "100" && paper != "80") throw ApiError(400, "paper 必须是 100 或 80");
+          const std::string key = printer_key(optional_string(body, "warehouseId").value_or(""));
+          json doc{{"id", key}, {"ip", ip}, {"paper", paper}};
+          app.store.remove(kPrinters, who.orgId, key);
+          app.store.insert(kPrinters, who.orgId, key, "", doc);
+          return doc;
+        });
 }
 
 }  // namespace velmor::sandbox

@@ -7,6 +7,7 @@
 #include "app.h"
 #include "domains/domains.h"
 #include "http_util.h"
+#include "routes.h"
 
 namespace velmor::sandbox {
 
@@ -64,6 +65,7 @@ CollectionSpec relations() {
   spec.shape = ListShape::Array;
   spec.filters = {{"supplierId", {}, Match::Exact}, {"skuId", {}, Match::Exact}};
   spec.required = {"supplierId", "skuId"};
+  spec.canUpdate = spec.canDelete = false;  // offers change through the product editor's paths
   return spec;
 }
 
@@ -75,6 +77,7 @@ CollectionSpec tiers() {
   spec.shape = ListShape::Array;
   spec.filters = {{"relationId", {}, Match::Exact}};
   spec.required = {"relationId", "minQty", "unitPrice"};
+  spec.canUpdate = spec.canDelete = false;
   return spec;
 }
 
@@ -121,84 +124,81 @@ double positive_qty(const RequestContext& ctx) {
 std::vector<CollectionSpec> suppliers_collections() { return {suppliers(), relations(), tiers()}; }
 
 void add_supplier_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade/suppliers";
-  app.router.add("GET", base + "/{id}/skus", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    if (!app.store.get(kSuppliers, who.orgId, ctx.param("id"))) throw ApiError(404, "供应商不存在");
+  const std::string base = "/vezade/suppliers";
+  route(app, "GET", base + "/{id}/skus", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
+    const Principal& who = c.who;
+    if (!app.store.get(kSuppliers, who.orgId, c.param("id"))) throw ApiError(404, "供应商不存在");
     json out = json::array();
-    for (auto& row : rows_where(app.store, kRelations, who.orgId, "supplierId", ctx.param("id"))) {
+    for (auto& row : rows_where(app.store, kRelations, who.orgId, "supplierId", c.param("id"))) {
       out.push_back(std::move(row));
     }
-    send_json(ctx.res, 200, out);
+    return out;
   });
-  app.router.add("GET", base + "/sku-relations/{id}/tiers", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    if (!app.store.get(kRelations, who.orgId, ctx.param("id")))
-      throw ApiError(404, "报价关系不存在");
-    json out = json::array();
-    auto rows = rows_where(app.store, kTiers, who.orgId, "relationId", ctx.param("id"));
-    std::stable_sort(rows.begin(), rows.end(), [](const json& a, const json& b) {
-      return number_or(a, "minQty", 0) < number_or(b, "minQty", 0);
-    });
-    for (auto& row : rows) out.push_back(std::move(row));
-    send_json(ctx.res, 200, out);
-  });
+  route(app, "GET", base + "/sku-relations/{id}/tiers", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          if (!app.store.get(kRelations, who.orgId, c.param("id")))
+            throw ApiError(404, "报价关系不存在");
+          json out = json::array();
+          auto rows = rows_where(app.store, kTiers, who.orgId, "relationId", c.param("id"));
+          std::stable_sort(rows.begin(), rows.end(), [](const json& a, const json& b) {
+            return number_or(a, "minQty", 0) < number_or(b, "minQty", 0);
+          });
+          for (auto& row : rows) out.push_back(std::move(row));
+          return out;
+        });
   // A quote for a quantity: the matching tier, else the offer's default price; no price at all
   // answers an empty body.
-  app.router.add("GET", base + "/sku-relations/{id}/quote", [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    double qty = positive_qty(ctx);
-    auto relation = app.store.get(kRelations, who.orgId, ctx.param("id"));
-    if (!relation) throw ApiError(404, "报价关系不存在");
-    auto tier =
-        tier_for(rows_where(app.store, kTiers, who.orgId, "relationId", ctx.param("id")), qty);
-    if (tier) {
-      send_json(
-          ctx.res, 200,
-          {{"unitPrice", (*tier)["unitPrice"]}, {"source", "tier"}, {"tierId", (*tier)["id"]}});
-    } else if (relation->contains("unitPrice") && (*relation)["unitPrice"].is_number()) {
-      send_json(ctx.res, 200, {{"unitPrice", (*relation)["unitPrice"]}, {"source", "default"}});
-    } else {
-      send_json(ctx.res, 200, nullptr);
-    }
-  });
+  route(app, "GET", base + "/sku-relations/{id}/quote", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          double qty = positive_qty(c.ctx);
+          auto relation = app.store.get(kRelations, who.orgId, c.param("id"));
+          if (!relation) throw ApiError(404, "报价关系不存在");
+          auto tier =
+              tier_for(rows_where(app.store, kTiers, who.orgId, "relationId", c.param("id")), qty);
+          if (tier) {
+            return json{
+                {"unitPrice", (*tier)["unitPrice"]}, {"source", "tier"}, {"tierId", (*tier)["id"]}};
+          } else if (relation->contains("unitPrice") && (*relation)["unitPrice"].is_number()) {
+            return json{{"unitPrice", (*relation)["unitPrice"]}, {"source", "default"}};
+          } else {
+            return json(nullptr);
+          }
+        });
   // The price of a product for a quantity across its suppliers (the chosen one, else the default
   // offer, else the first).
-  app.router.add(
-      "GET", std::string(kApiPrefix) + "/vezade/material/getRealityPrice",
-      [&app](RequestContext& ctx) {
-        Principal who = app.authorize(ctx, Guard::Enterprise);
-        const std::string sku = ctx.query("skuId");
-        if (sku.empty()) throw ApiError(400, "缺少 skuId");
-        double qty = positive_qty(ctx);
-        const std::string supplier = ctx.query("supplierId");
-        std::optional<json> offer;
-        for (const auto& rel : rows_where(app.store, kRelations, who.orgId, "skuId", sku)) {
-          if (!supplier.empty() && rel.value("supplierId", "") != supplier) continue;
-          if (!offer || (rel.value("isDefault", false) && !offer->value("isDefault", false))) {
-            offer = rel;
+  route(app, "GET", "/vezade/material/getRealityPrice", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const Principal& who = c.who;
+          const std::string sku = c.query("skuId");
+          if (sku.empty()) throw ApiError(400, "缺少 skuId");
+          double qty = positive_qty(c.ctx);
+          const std::string supplier = c.query("supplierId");
+          std::optional<json> offer;
+          for (const auto& rel : rows_where(app.store, kRelations, who.orgId, "skuId", sku)) {
+            if (!supplier.empty() && rel.value("supplierId", "") != supplier) continue;
+            if (!offer || (rel.value("isDefault", false) && !offer->value("isDefault", false))) {
+              offer = rel;
+            }
           }
-        }
-        if (!offer) {
-          send_json(ctx.res, 200, {{"unitPrice", 0}, {"currency", "CNY"}, {"tier", "no_supplier"}});
-          return;
-        }
-        auto tier = tier_for(
-            rows_where(app.store, kTiers, who.orgId, "relationId", offer->value("id", "")), qty);
-        if (tier) {
-          std::string name = tier->value("tierName", "");
-          if (name.empty()) name = "≥" + scalar_text((*tier)["minQty"]);
-          send_json(ctx.res, 200,
-                    {{"unitPrice", (*tier)["unitPrice"]},
-                     {"currency", tier->value("currency", "CNY")},
-                     {"tier", name}});
-        } else {
-          send_json(ctx.res, 200,
-                    {{"unitPrice", number_or(*offer, "unitPrice", 0)},
-                     {"currency", offer->value("currency", "CNY")},
-                     {"tier", "default"}});
-        }
-      });
+          if (!offer) {
+            return json{{"unitPrice", 0}, {"currency", "CNY"}, {"tier", "no_supplier"}};
+          }
+          auto tier = tier_for(
+              rows_where(app.store, kTiers, who.orgId, "relationId", offer->value("id", "")), qty);
+          if (tier) {
+            std::string name = tier->value("tierName", "");
+            if (name.empty()) name = "≥" + scalar_text((*tier)["minQty"]);
+            return json{{"unitPrice", (*tier)["unitPrice"]},
+                        {"currency", tier->value("currency", "CNY")},
+                        {"tier", name}};
+          } else {
+            return json{{"unitPrice", number_or(*offer, "unitPrice", 0)},
+                        {"currency", offer->value("currency", "CNY")},
+                        {"tier", "default"}};
+          }
+        });
 }
 
 }  // namespace velmor::sandbox

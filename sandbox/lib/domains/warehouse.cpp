@@ -2,12 +2,29 @@
 #include <initializer_list>
 #include <optional>
 #include "domains/domains.h"
+#include "domains/inventory_ledger.h"
 
 #include "store.h"
 
 namespace velmor::sandbox {
 
 namespace {
+
+// Clears the default flag on every other warehouse and sets it on this one.
+void make_only_default(const json& record, const HookContext& ctx) {
+  const std::string id = record.value("id", "");
+  std::vector<std::string> others;
+  ctx.store.scan("warehouses", ctx.scope, [&](const json& doc) {
+    if (doc.value("isDefault", false) && doc.value("id", "") != id) {
+      others.push_back(doc.value("id", ""));
+    }
+    return true;
+  });
+  for (const auto& other : others) {
+    ctx.store.update("warehouses", ctx.scope, other, [](json& d) { d["isDefault"] = false; });
+  }
+  ctx.store.update("warehouses", ctx.scope, id, [](json& d) { d["isDefault"] = true; });
+}
 
 // Warehouses (master data of the warehouse pages). One default per enterprise.
 CollectionSpec warehouses() {
@@ -36,21 +53,35 @@ CollectionSpec warehouses() {
     if (!record.contains("isActive")) record["isActive"] = true;
     if (!record.contains("isDefault")) record["isDefault"] = false;
   };
+  // One default per enterprise: marking one (create, update or set-default) clears the others.
+  spec.afterWrite = [](const json& record, const HookContext& ctx) {
+    if (record.value("isDefault", false)) make_only_default(record, ctx);
+  };
   Action set_default;
   set_default.name = "set-default";
   set_default.after = [](const json& record, const json&, const HookContext& ctx) {
-    const std::string id = record.value("id", "");
-    std::vector<std::string> others;
-    ctx.store.scan("warehouses", ctx.scope, [&](const json& doc) {
-      if (doc.value("isDefault", false) && doc.value("id", "") != id) {
-        others.push_back(doc.value("id", ""));
+    make_only_default(record, ctx);
+  };
+  // A warehouse that still holds stock, or the default one, stays: its stock rows would be
+  // orphaned, and every page that preselects the default would lose it.
+  spec.beforeDelete = [](const json& record, const HookContext& ctx) {
+    const std::string name = record.value("name", record.value("id", ""));
+    if (record.value("isDefault", false)) {
+      throw ApiError(409, "仓库「" + name + "」是默认仓库，请先将其他仓库设为默认后再删除");
+    }
+    double held = 0;
+    ctx.store.scan(kLedgerCollection, ctx.scope, [&](const json& row) {
+      if (row.value("warehouseId", "") != record.value("id", "")) return true;
+      for (const char* key : {"onHand", "inboundQuantity", "transferInTransit", "planned"}) {
+        auto it = row.find(key);
+        if (it != row.end() && it->is_number()) held += it->get<double>();
       }
       return true;
     });
-    for (const auto& other : others) {
-      ctx.store.update("warehouses", ctx.scope, other, [](json& d) { d["isDefault"] = false; });
+    if (held > 0) {
+      throw ApiError(409, "仓库「" + name + "」仍有库存（" + scalar_text(json(held)) +
+                              " 件），不能删除；请先出库或调拨");
     }
-    ctx.store.update("warehouses", ctx.scope, id, [](json& d) { d["isDefault"] = true; });
   };
   spec.actions = {set_default};
   return spec;

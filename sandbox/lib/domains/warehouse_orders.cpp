@@ -12,8 +12,9 @@
 #include "app.h"
 #include "domains/domains.h"
 #include "domains/inventory_ledger.h"
-#include "domains/products.h"
 #include "http_util.h"
+#include "routes.h"
+#include "workbook.h"
 
 namespace velmor::sandbox {
 
@@ -227,8 +228,10 @@ CollectionSpec orders() {
   return spec;
 }
 
-// The ledger changes completing an order makes, one or two per line.
-std::vector<LedgerChange> ledger_changes(const json& order, const std::string& operator_name) {
+// The ledger changes completing an order makes, one or two per line. An inbound line brings its
+// unit cost; a transfer carries the source's unit cost to the target.
+std::vector<LedgerChange> ledger_changes(const Store& store, const std::string& scope,
+                                         const json& order, const std::string& operator_name) {
   const std::string kind = text_of(order, "kind");
   const std::string source = text_of(order, "warehouseId");
   const std::string target = text_of(order, "targetWarehouseId");
@@ -239,16 +242,26 @@ std::vector<LedgerChange> ledger_changes(const json& order, const std::string& o
     const std::string sku = text_of(line, "skuId");
     const std::string shelf = text_of(line, "shelfId");
     auto change = [&](const std::string& warehouse, const std::string& shelf_id,
-                      const std::string& type, std::map<std::string, double> deltas) {
-      changes.push_back({warehouse, sku, shelf_id, type, std::move(deltas), no, operator_name});
+                      const std::string& type, std::map<std::string, double> deltas,
+                      std::optional<double> cost = std::nullopt) {
+      changes.push_back(
+          {warehouse, sku, shelf_id, type, std::move(deltas), no, operator_name, cost});
     };
     if (kind == "in") {
-      change(source, shelf, "inbound", {{"quantity", q}});
+      std::optional<double> cost;
+      if (line.contains("unitCost") && line["unitCost"].is_number())
+        cost = line["unitCost"].get<double>();
+      change(source, shelf, "inbound", {{"quantity", q}}, cost);
     } else if (kind == "out") {
       change(source, shelf, "outbound", {{"quantity", -q}});
     } else if (kind == "transfer") {
+      std::optional<double> cost;
+      if (auto row = store.get(kLedgerCollection, scope, ledger_row_id(source, sku));
+          row && row->contains("unitCost") && (*row)["unitCost"].is_number()) {
+        cost = (*row)["unitCost"].get<double>();
+      }
       change(source, shelf, "transfer_out", {{"quantity", -q}});
-      change(target, "", "transfer_in", {{"quantity", q}});
+      change(target, "", "transfer_in", {{"quantity", q}}, cost);
     } else if (kind == "dispatch") {
       change(source, shelf, "lock", {{"quantity", -q}, {"reservedQuantity", q}});
     } else if (kind == "exchange") {
@@ -258,9 +271,6 @@ std::vector<LedgerChange> ledger_changes(const json& order, const std::string& o
   }
   return changes;
 }
-
-// Completions run one at a time, so two concurrent calls cannot both move the same order's stock.
-std::mutex completion_mutex;
 
 SheetRows template_rows() { return {{"SKU", "Shelf Code", "Quantity", "Unit Cost", "Remark"}}; }
 
@@ -305,50 +315,41 @@ std::optional<json> find_shelf(const Store& store, const std::string& scope,
   return found;
 }
 
-// The lines of an uploaded template (header row first; empty rows skipped).
-json lines_from_sheet(const SheetRows& rows, const Store& store, const std::string& scope,
-                      const std::string& warehouse) {
-  if (rows.empty() || rows[0].empty() || lower(rows[0][0]) != "sku") {
-    throw ApiError(400, "工作簿不是出入库单导入模板（第一行应为表头 SKU、Shelf Code、Quantity…）");
+// One line of an uploaded template: SKU code or id, shelf code, quantity, unit cost, remark.
+json line_from_cells(std::vector<std::string> cells, const Store& store, const std::string& scope,
+                     const std::string& warehouse) {
+  cells.resize(5);
+  auto material = find_material(store, scope, cells[0]);
+  if (!material) throw ApiError(400, "产品不存在：" + cells[0]);
+  json line{{"skuId", text_of(*material, "id")}};
+  if (!cells[1].empty()) {
+    auto shelf = find_shelf(store, scope, warehouse, cells[1]);
+    if (!shelf) throw ApiError(400, "货架不属于所选仓库：" + cells[1]);
+    line["shelfId"] = text_of(*shelf, "id");
   }
-  json items = json::array();
-  for (std::size_t r = 1; r < rows.size(); ++r) {
-    std::vector<std::string> cells = rows[r];
-    cells.resize(5);
-    bool blank = true;
-    for (const auto& c : cells) blank = blank && c.find_first_not_of(" \t") == std::string::npos;
-    if (blank) continue;
-    const std::string where = "第 " + std::to_string(r + 1) + " 行：";
-    auto material = find_material(store, scope, cells[0]);
-    if (!material) throw ApiError(400, where + "产品不存在：" + cells[0]);
-    json line{{"skuId", text_of(*material, "id")}};
-    if (!cells[1].empty()) {
-      auto shelf = find_shelf(store, scope, warehouse, cells[1]);
-      if (!shelf) throw ApiError(400, where + "货架不属于所选仓库：" + cells[1]);
-      line["shelfId"] = text_of(*shelf, "id");
-    }
-    char* end = nullptr;
-    const double q = std::strtod(cells[2].c_str(), &end);
-    if (cells[2].empty() || *end != '\0' || !std::isfinite(q) || q <= 0) {
-      throw ApiError(400, where + "数量必须大于 0：" + cells[2]);
-    }
-    line["quantity"] = q;
-    if (!cells[3].empty()) {
-      const double cost = std::strtod(cells[3].c_str(), &end);
-      if (*end != '\0' || !std::isfinite(cost) || cost < 0) {
-        throw ApiError(400, where + "单价不是有效数字：" + cells[3]);
-      }
-      line["unitCost"] = cost;
-    }
-    if (!cells[4].empty()) line["notes"] = cells[4];
-    items.push_back(std::move(line));
+  char* end = nullptr;
+  const double q = std::strtod(cells[2].c_str(), &end);
+  if (cells[2].empty() || *end != '\0' || !std::isfinite(q) || q <= 0) {
+    throw ApiError(400, "数量必须大于 0：" + cells[2]);
   }
-  if (items.empty()) throw ApiError(400, "工作簿中没有明细行");
-  return items;
+  line["quantity"] = q;
+  if (!cells[3].empty()) {
+    const double cost = std::strtod(cells[3].c_str(), &end);
+    if (*end != '\0' || !std::isfinite(cost) || cost < 0) {
+      throw ApiError(400, "单价不是有效数字：" + cells[3]);
+    }
+    line["unitCost"] = cost;
+  }
+  if (!cells[4].empty()) line["notes"] = cells[4];
+  return line;
 }
 
-std::string form_field(const httplib::Request& req, const char* key) {
-  return req.has_file(key) ? req.get_file_value(key).content : std::string();
+// The header of an import: kind, warehouse and target from the form.
+json import_header(const Call& c) {
+  json body{{"kind", c.form("kind")}, {"warehouseId", c.form("warehouseId")}};
+  const std::string target = c.form("targetWarehouseId");
+  if (!target.empty()) body["targetWarehouseId"] = target;
+  return body;
 }
 
 }  // namespace
@@ -356,126 +357,113 @@ std::string form_field(const httplib::Request& req, const char* key) {
 std::vector<CollectionSpec> warehouse_order_collections() { return {orders()}; }
 
 void add_warehouse_order_routes(App& app) {
-  const std::string base = std::string(kApiPrefix) + "/vezade/warehouse/orders";
+  const std::string base = "/vezade/warehouse/orders";
   static const CollectionSpec spec = orders();
-  auto context = [&app](RequestContext& ctx) {
-    Principal who = app.authorize(ctx, Guard::Enterprise);
-    return who;
-  };
 
   // Completion moves the stock first; when the ledger refuses, the order stays approved.
-  app.router.add("POST", base + "/{id}/complete", [&app, context](RequestContext& ctx) {
-    Principal who = context(ctx);
-    const std::string scope = who.orgId;
-    const std::string id = ctx.param("id");
-    std::lock_guard lock(completion_mutex);
-    auto order = app.store.get(kOrders, scope, id);
-    if (!order) throw ApiError(404, "记录不存在");
-    const std::string status = text_of(*order, "status");
-    if (status != "approved") {
-      throw ApiError(409, "当前状态（" + status + "）不能完成，只有已审核的单据可以完成");
-    }
-    const User* user = app.accounts.user_by_id(who.userId);
-    const std::string operator_name = user ? user->displayName : who.userId;
-    apply_ledger_changes(app.store, scope, ledger_changes(*order, operator_name));
-    auto updated = app.store.update(kOrders, scope, id, [&](json& doc) {
+  RecordAction complete;
+  complete.path = base + "/{id}/complete";
+  complete.collection = kOrders;
+  complete.from = {"approved"};
+  complete.refused = "不能完成，只有已审核的单据可以完成";
+  complete.run = [](Call& c, const json& order) -> json {
+    const std::string& scope = c.scope();
+    apply_ledger_changes(c.app.store, scope,
+                         ledger_changes(c.app.store, scope, order, c.operator_name()));
+    auto updated = c.app.store.update(kOrders, scope, c.param("id"), [&](json& doc) {
       doc["status"] = "completed";
       doc["completedAt"] = iso_now();
       if (text_of(doc, "effectiveAt").empty()) doc["effectiveAt"] = doc["completedAt"];
       doc["updatedAt"] = doc["completedAt"];
     });
     if (!updated) throw ApiError(404, "记录不存在");
-    HookContext hooks{who, app.store, scope, app.accounts};
-    present_order(*updated, hooks);
-    send_json(ctx.res, 200, *updated);
-  });
+    present_order(*updated, c.hooks());
+    return *updated;
+  };
+  record_action(app, std::move(complete));
 
   // Stock of one product per warehouse, from the ledger.
-  app.router.add("GET", std::string(kApiPrefix) + "/vezade/warehouse/inventory/by-sku/{skuId}",
-                 [&app, context](RequestContext& ctx) {
-                   Principal who = context(ctx);
-                   const std::string sku = ctx.param("skuId");
-                   if (!app.store.get("materials", who.orgId, sku))
-                     throw ApiError(404, "产品不存在：" + sku);
-                   json rows = json::array();
-                   app.store.scan(kLedgerCollection, who.orgId, [&](const json& doc) {
-                     if (text_of(doc, "skuId") != sku) return true;
-                     rows.push_back({{"warehouseId", text_of(doc, "warehouseId")},
-                                     {"warehouseName", text_of(doc, "warehouseName")},
-                                     {"quantity", doc.value("quantity", 0.0)},
-                                     {"reservedQuantity", doc.value("reservedQuantity", 0.0)}});
-                     return true;
-                   });
-                   send_json(ctx.res, 200, json{{"skuId", sku}, {"byWarehouse", rows}});
-                 });
+  route(app, "GET", "/vezade/warehouse/inventory/by-sku/{skuId}", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string sku = c.param("skuId");
+          if (!app.store.get("materials", c.scope(), sku))
+            throw ApiError(404, "产品不存在：" + sku);
+          json rows = json::array();
+          app.store.scan(kLedgerCollection, c.scope(), [&](const json& doc) {
+            if (text_of(doc, "skuId") != sku) return true;
+            rows.push_back({{"warehouseId", text_of(doc, "warehouseId")},
+                            {"warehouseName", text_of(doc, "warehouseName")},
+                            {"quantity", doc.value("quantity", 0.0)},
+                            {"reservedQuantity", doc.value("reservedQuantity", 0.0)}});
+            return true;
+          });
+          return json{{"skuId", sku}, {"byWarehouse", rows}};
+        });
 
-  app.router.add("POST", base + "/export", [&app, context](RequestContext& ctx) {
-    Principal who = context(ctx);
-    json body = parse_object_body(ctx.req.body);
-    QueryParams params = params_from_body(body);
-    const std::string kind = text_of(body, "kind");
-    require_kind(kind);
-    Paging paging = paging_for(ListShape::Array, spec, params);
-    const std::size_t limit = paging.pageSize > 0 ? static_cast<std::size_t>(paging.pageSize) : 500;
-    HookContext hooks{who, app.store, who.orgId, app.accounts};
-    SheetRows rows = {{"Order No.", "Kind", "Warehouse", "Target Warehouse", "Quantity", "Status",
-                       "Effective Time", "Created Time", "Remark"}};
-    std::vector<json> picked;
-    app.store.scan(kOrders, who.orgId, [&](const json& doc) {
-      if (record_matches(spec, doc, params)) picked.push_back(doc);
-      return picked.size() < limit;
-    });
-    for (json& doc : picked) {
-      present_order(doc, hooks);
-      rows.push_back({text_of(doc, "orderNo"), kind, text_of(doc, "warehouseName"),
-                      text_of(doc, "targetWarehouseName"),
-                      number_text(doc.value("totalQuantity", json())), text_of(doc, "status"),
-                      text_of(doc, "effectiveAt"), text_of(doc, "createdAt"),
-                      text_of(doc, "remark")});
-    }
-    send_workbook(ctx.res, rows, "warehouse-orders-" + kind + ".xlsx");
-  });
+  WorkbookExport exported;
+  exported.method = "POST";
+  exported.path = base + "/export";
+  exported.spec = &spec;
+  exported.filtersInBody = true;
+  exported.limit = 500;
+  exported.header = {"Order No.",        "Kind",         "Warehouse",
+                     "Target Warehouse", "Quantity",     "Status",
+                     "Effective Time",   "Created Time", "Remark"};
+  exported.check = [](Call& c) { require_kind(text_of(c.body, "kind")); };
+  exported.row = [](json& doc, const Call& c) -> std::vector<std::string> {
+    present_order(doc, c.hooks());
+    return {text_of(doc, "orderNo"),
+            text_of(doc, "kind"),
+            text_of(doc, "warehouseName"),
+            text_of(doc, "targetWarehouseName"),
+            number_text(doc.value("totalQuantity", json())),
+            text_of(doc, "status"),
+            text_of(doc, "effectiveAt"),
+            text_of(doc, "createdAt"),
+            text_of(doc, "remark")};
+  };
+  exported.fileName = [](const Call& c) {
+    return "warehouse-orders-" + text_of(c.body, "kind") + ".xlsx";
+  };
+  workbook_export(app, std::move(exported));
 
-  app.router.add("GET", base + "/excel-template", [context](RequestContext& ctx) {
-    context(ctx);
-    const std::string kind = ctx.req.get_param_value("kind");
-    require_kind(kind);
-    send_workbook(ctx.res, template_rows(), "warehouse-order-" + kind + "-template.xlsx");
-  });
+  WorkbookTemplate blank;
+  blank.path = base + "/excel-template";
+  blank.header = template_rows()[0];
+  blank.check = [](Call& c) { require_kind(c.query("kind")); };
+  blank.fileName = [](const Call& c) {
+    return "warehouse-order-" + c.query("kind") + "-template.xlsx";
+  };
+  workbook_template(app, std::move(blank));
 
-  // An uploaded template becomes one draft order of the given kind and warehouse(s).
-  app.router.add("POST", base + "/upload-excel", [&app, context](RequestContext& ctx) {
-    Principal who = context(ctx);
-    if (!ctx.req.is_multipart_form_data() || !ctx.req.has_file("file")) {
-      throw ApiError(400, "请以表单字段 file 上传文件");
+  // An uploaded template becomes one draft order of the given kind and warehouse(s): every row is
+  // checked first, and one bad row refuses the file.
+  WorkbookImport upload;
+  upload.path = base + "/upload-excel";
+  upload.mode = WorkbookImport::Mode::AllOrNothing;
+  upload.prepare = [](Call& c, const SheetRows& rows) {
+    check_header(import_header(c), c.hooks());
+    if (rows.empty() || rows[0].empty() || lower(rows[0][0]) != "sku") {
+      throw ApiError(400,
+                     "工作簿不是出入库单导入模板（第一行应为表头 SKU、Shelf Code、Quantity…）");
     }
-    const auto file = ctx.req.get_file_value("file");
-    if (ends_with_ci(file.filename, ".xls")) {
-      throw ApiError(400, "暂不支持 .xls，请另存为 .xlsx 后导入");
-    }
-    if (!ends_with_ci(file.filename, ".xlsx")) throw ApiError(400, "只接受 .xls / .xlsx 文件");
-    json body{{"kind", form_field(ctx.req, "kind")},
-              {"warehouseId", form_field(ctx.req, "warehouseId")}};
-    const std::string target = form_field(ctx.req, "targetWarehouseId");
-    if (!target.empty()) body["targetWarehouseId"] = target;
-    HookContext hooks{who, app.store, who.orgId, app.accounts};
-    check_header(body, hooks);
-    SheetRows rows;
-    try {
-      rows = xlsx_rows(file.content);
-    } catch (const std::runtime_error& e) {
-      throw ApiError(400, e.what());
-    }
-    body["items"] = lines_from_sheet(rows, app.store, who.orgId, body["warehouseId"]);
-    check_items(body, hooks);
+  };
+  upload.map = [](const std::vector<std::string>& cells, std::size_t, Call& c) {
+    return line_from_cells(cells, c.app.store, c.scope(), c.form("warehouseId"));
+  };
+  upload.finish = [](Call& c, std::vector<json>& lines) -> json {
+    if (lines.empty()) throw ApiError(400, "工作簿中没有明细行");
+    json body = import_header(c);
+    body["items"] = json(lines);
+    check_items(body, c.hooks());
     body["status"] = "draft";
     body["createdAt"] = body["updatedAt"] = iso_now();
-    compute_order(body, hooks);
-    auto id = app.store.insert(kOrders, who.orgId, "", spec.idPrefix, body);
+    compute_order(body, c.hooks());
+    auto id = c.app.store.insert(kOrders, c.scope(), "", spec.idPrefix, body);
     if (!id) throw ApiError(500, "保存失败");
-    send_json(ctx.res, 200,
-              json{{"id", *id}, {"orderNo", body["orderNo"]}, {"imported", body["items"].size()}});
-  });
+    return json{{"id", *id}, {"orderNo", body["orderNo"]}, {"imported", body["items"].size()}};
+  };
+  workbook_import(app, std::move(upload));
 }
 
 }  // namespace velmor::sandbox

@@ -9,6 +9,12 @@ import { productRequest } from '../requests';
 
 const ACCEPT = '.xls,.xlsx';
 
+/** The service's import answer: one result per row of the workbook. */
+interface ImportAnswer {
+  imported?: number;
+  results?: { row: number; status: string; message?: string }[];
+}
+
 export function ImportDialog({
   onClose,
   onImported,
@@ -36,11 +42,26 @@ export function ImportDialog({
     }
     setUploading(true);
     try {
-      await sendRequest(
+      const answer = (await sendRequest(
         api,
         productRequest('materialImport', { body: buildUploadForm(file, {}, file.name) }),
-      );
-      toast.success(t('localProduct.import.success', 'Import succeeded'));
+      )) as ImportAnswer | null;
+      const failed = (answer?.results ?? []).filter((r) => r.status === 'failed');
+      if (failed.length > 0) {
+        // Rows stand alone: the good ones are kept, the bad ones named with their reasons.
+        toast.error(
+          fillText(
+            t('localProduct.import.partial', 'Imported {{imported}} rows; {{failed}} rows failed: {{rows}}'),
+            {
+              imported: answer?.imported ?? 0,
+              failed: failed.length,
+              rows: failed.map((r) => r.message ?? `#${r.row}`).join('; '),
+            },
+          ),
+        );
+      } else {
+        toast.success(t('localProduct.import.success', 'Import succeeded'));
+      }
       onImported();
       onClose();
     } catch (error) {

@@ -138,7 +138,11 @@ export default function PurchaseOrderListPage() {
       label: t('orders.col.po', 'PO #'),
       render: (po) => <Typography.Text code>{orderNumberOf(po)}</Typography.Text>,
     },
-    { key: 'supplier', label: t('orders.col.supplier', 'Supplier'), render: (po) => po.supplierId || '-' },
+    {
+      key: 'supplier',
+      label: t('orders.col.supplier', 'Supplier'),
+      render: (po) => po.supplierName || po.supplierId || '-',
+    },
     {
       key: 'status',
       label: t('orders.col.status', 'Status'),

@@ -62,11 +62,12 @@ describe('client-side filters', () => {
   it.each([
     ['number', 'po-1', ['a']],
     ['number', 'alt', ['b']],
-    // SKU search looks at skuId, else skuCode, else productCode of any line; orders without lines never match
-    ['sku', 'vk-77', ['b']],
+    // SKU search looks at the skuId, skuCode and productCode of every line (users type SKU codes);
+    // orders without lines never match
+    ['sku', 'vk-77', ['b', 'd']],
     ['sku', 'M-', ['a', 'd']],
     ['sku', 'VC-9', ['b']],
-    ['sku', 'vm-1', []],
+    ['sku', 'vm-1', ['a']],
     ['logistics', 'sf1', ['a']],
     ['logistics', 'yt', ['b']],
     ['number', '   ', ['a', 'b', 'c', 'd']],
@@ -75,7 +76,8 @@ describe('client-side filters', () => {
   });
 
   it('applies the payment filter before the search', () => {
-    expect(ids(filterOrders(orders, 'unpaid', 'sku', 'vk-77'))).toEqual(['b']);
+    expect(ids(filterOrders(orders, 'unpaid', 'sku', 'vk-77'))).toEqual(['b', 'd']);
+    expect(ids(filterOrders(orders, 'paid', 'sku', 'vk-77'))).toEqual([]);
   });
 });
 

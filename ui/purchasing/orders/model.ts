@@ -15,9 +15,12 @@ export const orderNumberOf = (po: PurchaseOrder): string => po.poNumber || po.or
 export const etaText = (po: PurchaseOrder): string =>
   po.expectedDeliveryDate ? po.expectedDeliveryDate.slice(0, 10) : '-';
 
-function lineSku(line: { skuId?: string; skuCode?: string; productCode?: string }): string {
-  return line.skuId || line.skuCode || line.productCode || '';
-}
+/** A line matches by what users type: its SKU code as well as its internal id. */
+const lineSkus = (line: {
+  skuId?: string;
+  skuCode?: string;
+  productCode?: string;
+}): (string | undefined)[] => [line.skuId, line.skuCode, line.productCode];
 
 function matchesSearch(po: PurchaseOrder, dim: SearchDimension, needle: string): boolean {
   const has = (value: string | undefined) => (value ?? '').toLowerCase().includes(needle);
@@ -25,7 +28,7 @@ function matchesSearch(po: PurchaseOrder, dim: SearchDimension, needle: string):
     case 'number':
       return has(po.poNumber) || has(po.orderNumber);
     case 'sku':
-      return (po.items ?? []).some((line) => has(lineSku(line)));
+      return (po.items ?? []).some((line) => lineSkus(line).some(has));
     case 'logistics':
       return has(po.logisticsNo || po.trackingNo);
   }

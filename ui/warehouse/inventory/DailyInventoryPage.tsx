@@ -12,7 +12,9 @@ export interface DailySnapshot {
   id?: string;
   snapshotDate?: string;
   skuId?: string;
+  skuCode?: string;
   warehouseId?: string;
+  warehouseName?: string;
   openingQty?: number;
   inQty?: number;
   outQty?: number;
@@ -51,12 +53,12 @@ export default function DailyInventoryPage() {
     {
       key: 'skuId',
       label: text('dailyInventory.col.sku', 'SKU'),
-      render: (r) => (r.skuId ?? '').slice(0, 12) || '-',
+      render: (r) => r.skuCode || (r.skuId ?? '').slice(0, 12) || '-',
     },
     {
       key: 'warehouseId',
       label: text('dailyInventory.col.warehouse', 'Warehouse'),
-      render: (r) => (r.warehouseId ?? '').slice(0, 8) || '-',
+      render: (r) => r.warehouseName || (r.warehouseId ?? '').slice(0, 8) || '-',
     },
     {
       key: 'openingQty',
