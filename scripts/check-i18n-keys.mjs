@@ -34,7 +34,7 @@ const DEFAULT_NS = 'vezade-common';
 const KNOWN_NAMESPACES = new Set([...NAMESPACES, 'common']);
 const SKIP_DIRS = new Set(['node_modules', 'public', 'dist', 'test']);
 // Hooks that return a text function (key, default, values) of one namespace.
-const TEXT_HOOKS = { useNavText: 'nav', useSharedText: 'vezade-common' };
+const TEXT_HOOKS = { useNavText: 'nav', useSharedText: 'vezade-common', useAuthText: 'auth' };
 const HAN = /\p{Script=Han}/u;
 
 // Files whose Chinese texts are being moved into the catalogues elsewhere (by path prefix, relative to
@@ -51,9 +51,6 @@ const PENDING = [
   'products/',
   'purchasing/',
   'shell/blocks/',
-  // The sign-in screens' English texts.
-  'shell/sign-in/',
-  'shell/start/',
 ];
 // Files whose Chinese is meant: the loading screen shows before any catalogue has loaded.
 const FIXED = ['shell/i18n/LoadingScreen.tsx'];

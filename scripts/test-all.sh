@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing and runs every test: style checks, C++ units (plain and under ASan/UBSan),
-# UI units, the sandbox suite, browser end-to-end tests and the real host under Xvfb.
+# the Windows build's units under Wine, UI units, the sandbox suite, browser end-to-end tests and
+# the real host under Xvfb.
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$ROOT"
 install_all
@@ -72,6 +73,8 @@ build_sanitized() {
 cpp_units() { (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -LE e2e); }
 cpp_units_sanitized() { (cd "$BUILD_SAN" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" -LE e2e); }
 ui_units() { (cd ui && npx vitest run); }
+# Cross-compiled with mingw-w64 and run under Wine; uses the main build's Linux session tool.
+windows_units() { bash scripts/windows-tests.sh "$BUILD"; }
 
 e2e_browser() {
   [ -d e2e/browser ] || return 0
@@ -93,6 +96,7 @@ stage "build" build_main
 stage "build (sanitizers)" build_sanitized
 stage "C++ unit tests" cpp_units
 stage "C++ unit tests (ASan+UBSan)" cpp_units_sanitized
+stage "Windows build and tests (Wine)" windows_units
 stage "UI unit tests" ui_units
 stage "browser end-to-end" e2e_browser
 stage "host end-to-end" e2e_host

@@ -82,6 +82,11 @@ IoError write_with_flags(const std::filesystem::path& file, const std::string& b
 
 }  // namespace
 
+std::optional<std::filesystem::path> environment_path(const char* name) {
+  if (const char* value = std::getenv(name)) return std::filesystem::path(value);
+  return std::nullopt;
+}
+
 std::optional<std::filesystem::path> profile_dir() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
     return std::filesystem::path(home);
@@ -117,12 +122,13 @@ IoError append_private_file(const std::filesystem::path& file, const std::string
   return write_with_flags(file, bytes, O_APPEND);
 }
 
-IoError replace_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+IoError replace_file(const std::filesystem::path& from, const std::filesystem::path& to,
+                     RetryUntil /*retry_until*/) {
   if (::rename(from.c_str(), to.c_str()) != 0) return last_error_text();
   return std::nullopt;
 }
 
-IoError remove_file(const std::filesystem::path& file) {
+IoError remove_file(const std::filesystem::path& file, RetryUntil /*retry_until*/) {
   if (::unlink(file.c_str()) != 0 && errno != ENOENT) return last_error_text();
   return std::nullopt;
 }
@@ -156,19 +162,21 @@ std::optional<std::string> read_file(const std::filesystem::path& file, std::siz
   return bytes;
 }
 
-FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+FileLock::FileLock(FileLock&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = kNoHandle;
+}
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
-    if (handle_ >= 0) ::close(handle_);
+    if (held()) ::close(static_cast<int>(handle_));
     handle_ = other.handle_;
-    other.handle_ = -1;
+    other.handle_ = kNoHandle;
   }
   return *this;
 }
 
 FileLock::~FileLock() {
-  if (handle_ >= 0) ::close(handle_);
+  if (held()) ::close(static_cast<int>(handle_));
 }
 
 std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& file) {

@@ -1,18 +1,22 @@
 #include "store.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "platform.h"
 
 namespace velmor::session {
 namespace {
 
+// The lock's deadline also bounds the retries of a rename or delete that another process's open
+// handle holds up: the lock's five seconds are all a writer ever waits.
+using Deadline = std::chrono::steady_clock::time_point;
+
 std::optional<platform::FileLock> take_lock(const std::filesystem::path& dir,
-                                            const std::filesystem::path& lock_file) {
-  const auto deadline = std::chrono::steady_clock::now() + kLockTimeout;
+                                            const std::filesystem::path& lock_file,
+                                            Deadline deadline) {
   for (;;) {
     // Any failure (held elsewhere, directory or file not creatable) just means "try again".
     if (!platform::create_private_dirs(dir)) {
@@ -31,18 +35,33 @@ std::optional<Session> load_from(const std::filesystem::path& file) {
 
 std::string io_error(const std::string& system_text) { return kIoErrorPrefix + system_text; }
 
+// The file name as text when it is plain ASCII, as every name the store writes is; other names
+// can't always be converted to narrow text on Windows and are never ours.
+std::optional<std::string> ascii_file_name(const std::filesystem::path& file) {
+  using Unit = std::make_unsigned_t<std::filesystem::path::value_type>;
+  const std::filesystem::path file_name = file.filename();
+  std::string name;
+  for (const auto c : file_name.native()) {
+    const auto unit = static_cast<Unit>(c);
+    if (unit == 0 || unit >= 0x80) return std::nullopt;
+    name.push_back(static_cast<char>(unit));
+  }
+  return name;
+}
+
 // A writer killed between its temporary file and the rename leaves the file, full tokens and
 // all, behind. Called under the lock, when no writer of any product is between those steps; a
 // file whose writer still runs is left to it all the same.
-void remove_abandoned_temp_files(const std::filesystem::path& dir) {
+void remove_abandoned_temp_files(const std::filesystem::path& dir, Deadline deadline) {
   std::error_code error;
   std::filesystem::directory_iterator entries(dir, error);
   if (error) return;
   const std::uint32_t self = platform::process_id();
   for (const auto& entry : entries) {
-    const auto writer = temp_file_writer(entry.path().filename().string());
+    const auto name = ascii_file_name(entry.path());
+    const auto writer = name ? temp_file_writer(*name) : std::nullopt;
     if (writer && *writer != self && !platform::process_running(*writer)) {
-      (void)platform::remove_file(entry.path());
+      (void)platform::remove_file(entry.path(), deadline);
     }
   }
 }
@@ -50,7 +69,7 @@ void remove_abandoned_temp_files(const std::filesystem::path& dir) {
 }  // namespace
 
 std::filesystem::path runtime_dir() {
-  if (const char* value = std::getenv(kRuntimeDirVariable)) return std::filesystem::path(value);
+  if (auto value = platform::environment_path(kRuntimeDirVariable)) return *value;
   const std::filesystem::path relative = std::filesystem::path(".velmor") / "runtime";
   if (const auto profile = platform::profile_dir()) return *profile / relative;
   return relative;
@@ -118,9 +137,10 @@ StoreError write_session(const SessionFields& fields, const std::optional<Sessio
   const std::filesystem::path dir = runtime_dir();
   const StorePaths paths = store_paths(dir);
 
-  const auto lock = take_lock(dir, paths.lock);
+  const Deadline deadline = std::chrono::steady_clock::now() + kLockTimeout;
+  const auto lock = take_lock(dir, paths.lock, deadline);
   if (!lock) return kLockBusy;
-  remove_abandoned_temp_files(dir);
+  remove_abandoned_temp_files(dir, deadline);
 
   if (guard) {
     if (!guard_matches(*guard, load_from(paths.session), platform::file_exists(paths.marker))) {
@@ -136,20 +156,20 @@ StoreError write_session(const SessionFields& fields, const std::optional<Sessio
   if (!keep) {
     // Our own name: whatever holds it now (a file of an earlier process with our id, or a link
     // someone put there) is replaced rather than written through.
-    (void)platform::remove_file(paths.temp);
+    (void)platform::remove_file(paths.temp, deadline);
     if (auto error = platform::write_private_file(paths.temp, serialize_session(next))) {
       (void)platform::remove_file(paths.temp);
       return io_error(*error);
     }
     if (hooks.before_rename) hooks.before_rename();
-    if (auto error = platform::replace_file(paths.temp, paths.session)) {
+    if (auto error = platform::replace_file(paths.temp, paths.session, deadline)) {
       (void)platform::remove_file(paths.temp);
       return io_error(*error);
     }
   }
   // Signed in again: the sign-out marker no longer applies. Failing to delete it is harmless
   // because a present session file wins over the marker.
-  (void)platform::remove_file(paths.marker);
+  (void)platform::remove_file(paths.marker, deadline);
   return std::nullopt;
 }
 
@@ -157,13 +177,14 @@ StoreError clear_session() {
   const std::filesystem::path dir = runtime_dir();
   const StorePaths paths = store_paths(dir);
 
-  const auto lock = take_lock(dir, paths.lock);
+  const Deadline deadline = std::chrono::steady_clock::now() + kLockTimeout;
+  const auto lock = take_lock(dir, paths.lock, deadline);
   if (!lock) return kLockBusy;
-  remove_abandoned_temp_files(dir);
+  remove_abandoned_temp_files(dir, deadline);
 
   const std::int64_t now = now_epoch_ms();
   if (auto error = platform::write_private_file(paths.marker, std::to_string(now))) return *error;
-  if (auto error = platform::remove_file(paths.session)) return io_error(*error);
+  if (auto error = platform::remove_file(paths.session, deadline)) return io_error(*error);
 
   const std::string process = platform::executable_name().value_or("unknown");
   (void)platform::append_private_file(paths.audit,

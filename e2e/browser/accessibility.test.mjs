@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchSharedBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { DEMO } from '../lib/app.mjs';
+import { answerSavePassword, DEMO } from '../lib/app.mjs';
 import { chineseChromeTexts, describeViolations, seriousViolations } from '../lib/axe.mjs';
 
 const PAGES = [
@@ -29,11 +29,6 @@ const THEMES = ['light', 'dark'];
  * fail it; take an entry out once its fix has landed, and the check holds again.
  */
 const WAITING = new Map([
-  // The inventory screens move onto the shared page kit, which brings their English texts, a label
-  // for the warehouse picker's search input and a keyboard-reachable scrolling table.
-  ['/inventory/current chinese', 'page kit'],
-  ['/inventory/current label', 'page kit'],
-  ['/inventory/current scrollable-region-focusable', 'page kit'],
   // The sign-in page's English texts (button, divider, single sign-on buttons, notes).
   ['/login chinese', 'sign-in page'],
 ]);
@@ -112,6 +107,7 @@ describe('main pages: accessible in both themes, English throughout in en-US', (
       await page.locator('#login-password').fill(DEMO.password);
       await page.locator('button[type="submit"]').click();
       await page.getByRole('tablist').waitFor({ timeout: 20_000 });
+      await answerSavePassword(page, false);
       for (const route of PAGES) {
         if (route !== '/dashboard') await openByFinder(page, route);
         await settled(page, route);

@@ -143,8 +143,9 @@ describe('interface start-up in a browser', () => {
   });
 
   /** A fresh device's page whose interface script is held back until `release` is called. */
-  const heldInterface = async () => {
+  const heldInterface = async ({ language } = {}) => {
     const page = await (await browser.newContext()).newPage();
+    if (language) await page.addInitScript((lng) => localStorage.setItem('velmor_vezade_lang', lng), language);
     let release;
     const held = new Promise((resolve) => (release = resolve));
     await page.route('**/assets/index-*.js', async (route) => {
@@ -155,6 +156,36 @@ describe('interface start-up in a browser', () => {
     await page.locator('[data-start-screen] #login-company').waitFor({ timeout: 20_000 });
     return { page, release };
   };
+
+  it('shows the English sign-in screen in English only, before and after the take-over', async () => {
+    const { page, release } = await heldInterface({ language: 'en-US' });
+    const errors = collectPageErrors(page);
+    // Every text a user sees or hears: shown text, names, titles and placeholders; a logo's mark
+    // (hidden from assistive technology) is no text.
+    const chineseTexts = () =>
+      page.evaluate(() => {
+        const han = /\p{Script=Han}/u;
+        const found = [];
+        for (const el of document.querySelectorAll('#root *')) {
+          if (el.closest('[aria-hidden="true"]') || el.tagName === 'STYLE') continue;
+          const own = [...el.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.textContent);
+          for (const text of [...own, ...['aria-label', 'title', 'placeholder'].map((a) => el.getAttribute(a))]) {
+            if (text && han.test(text)) found.push(text.trim());
+          }
+        }
+        return found;
+      });
+    assert.equal(await page.locator('#login-company').getAttribute('placeholder'), 'Enter company name');
+    assert.deepEqual(await chineseTexts(), []);
+    release();
+    await page.locator('[data-start-screen]').waitFor({ state: 'detached', timeout: 20_000 });
+    await page.getByRole('button', { name: 'Sign in', exact: true }).waitFor();
+    await page.getByRole('button', { name: 'Show password' }).click();
+    await page.getByRole('button', { name: 'Hide password' }).waitFor();
+    assert.deepEqual(await chineseTexts(), []);
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
 
   for (const [how, send] of [
     ['Enter in the password field', (page) => page.keyboard.press('Enter')],

@@ -116,13 +116,24 @@ describe('suppliers and purchase orders in a browser', () => {
       'PO20261201-009': [],
     };
     for (const [po, actions] of Object.entries(expected)) assert.deepEqual(await actionsOf(po), actions, po);
-    // The ETA shows the date as sent, not its UTC date.
+    // The ETA shows the date as sent, not its UTC date; amounts have two decimals, grouped.
     assert.match(await row('PO20261201-001').innerText(), /2026-12-20/);
+    assert.match(await row('PO20261201-001').innerText(), /\d\.\d{2} CNY/);
   });
 
   it('quick-creates an order, dropping lines that cannot be ordered', async () => {
+    // A cancelled draft does not come back: the dialog opens empty.
     await page.getByRole('button', { name: spaced('快速新建') }).click();
     const dialog = page.getByRole('dialog', { name: '新建采购单' });
+    await dialog.getByRole('button', { name: spaced('添加') }).click();
+    await dialog.getByTestId('quick-line').first().getByPlaceholder('SKU ID').fill('m-009');
+    await dialog.getByRole('button', { name: spaced('取消') }).click();
+    await dialog.waitFor({ state: 'hidden' });
+    await page.getByRole('button', { name: spaced('快速新建') }).click();
+    await dialog.waitFor();
+    assert.equal(await dialog.getByTestId('quick-line').count(), 1);
+    assert.equal(await dialog.getByTestId('quick-line').first().getByPlaceholder('SKU ID').inputValue(), '');
+
     await pick('#qc-supplier', '华强');
     const lines = [
       ['m-001', '0', '1'],
@@ -244,7 +255,7 @@ describe('suppliers and purchase orders in a browser', () => {
     // The order was cancelled elsewhere: the page still offers Close.
     assert.equal((await api('POST', '/vezade/purchase-orders/po-007/cancel', { reason: 'elsewhere' })).status, 200);
     await row('PO20261201-007').getByRole('button', { name: spaced('关闭') }).click();
-    await page.getByText(/close 失败: 409 .*不允许执行此操作/).waitFor();
+    await page.getByText(/关闭 失败: 409 .*不允许执行此操作/).waitFor();
     assert.equal(await statusOf('PO20261201-007'), 'received');
     // The refused call itself is the only console line.
     assert.deepEqual(

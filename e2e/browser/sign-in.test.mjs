@@ -132,9 +132,37 @@ describe('sign-in in a browser', () => {
     assert.equal(await page.evaluate(() => sessionStorage.getItem('velmor_tokens')), null);
   });
 
+  it('lets Enter do what the button does: nothing while it is disabled, one sign-in while busy', async () => {
+    const { page } = await openLogin(await freshBrowser());
+    await page.locator('[data-start-screen]').waitFor({ state: 'detached', timeout: 30_000 });
+    const sent = [];
+    let answer;
+    const answered = new Promise((resolve) => (answer = resolve));
+    await page.route('**/api/v1/auth/headless-login', async (route) => {
+      sent.push(route.request().postDataJSON());
+      await answered;
+      await route.continue();
+    });
+    await fill(page, { ...DEMO, password: '' });
+    const button = page.getByRole('button', { name: '登录', exact: true });
+    assert.equal(await button.isDisabled(), true);
+    await page.locator('#login-password').press('Enter');
+    assert.equal(await page.getByTestId('login-error').count(), 0);
+    await page.locator('#login-password').fill(DEMO.password);
+    await page.keyboard.press('Enter');
+    await page.getByRole('button', { name: '登录中...' }).waitFor();
+    await page.keyboard.press('Enter');
+    answer();
+    await page.getByTestId('signed-in').waitFor({ timeout: 20_000 });
+    await answerSavePassword(page, false);
+    assert.equal(sent.length, 1);
+  });
+
   it('hides the password form for a company that enforces SSO', async () => {
     const { page } = await openLogin(await freshBrowser());
     await page.locator('#login-company').fill('yunfan');
+    // The check is the interface's: typed on the prerendered screen, the company waits for it.
+    await page.locator('[data-start-screen]').waitFor({ state: 'detached', timeout: 30_000 });
     await page.getByTestId('sso-enforced').waitFor({ timeout: 5_000 });
     assert.equal(await page.locator('#login-password').count(), 0);
     await page.locator('#login-company').fill('demo');

@@ -19,6 +19,13 @@ async function until(condition, what) {
   }
 }
 
+/**
+ * Waits until the page has drawn a frame and run a task after it: whatever a handled event set off
+ * (a route opened, a request sent, a host command called) has started by then.
+ */
+const pageSettled = (page) =>
+  page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+
 const PROVIDERS = [
   ['feishu', '使用飞书登录'],
   ['dingtalk', '使用钉钉登录'],
@@ -254,7 +261,8 @@ describe('enterprise SSO in a browser', () => {
 
       // The same link announced again (a second start delivers it twice) after the reload.
       await arrive(page, host, 'sso-result', query);
-      await page.waitForTimeout(500);
+      await until(() => host.sso.length === 0, 'the page to take the queued result');
+      await pageSettled(page);
       assert.equal(exchanges.length, 1);
       assert.equal(await page.getByTestId('sso-result').count(), 0);
       assert.deepEqual(errors, []);
@@ -273,7 +281,8 @@ describe('enterprise SSO in a browser', () => {
       host.handoffs.push(ticket);
       await page.reload();
       await signedIn(page);
-      await page.waitForTimeout(500);
+      await until(() => host.handoffs.length === 0, 'the page to take the queued ticket');
+      await pageSettled(page);
       assert.equal(handoffs.length, 1);
     });
 
@@ -305,7 +314,10 @@ describe('enterprise SSO in a browser', () => {
       const { ticket } = await server.admin.mintHandoffTicket({ username: 'buyer' });
       await arrive(page, host, 'launcher-handoff', ticket);
       await until(() => handoffs.length > 0, 'the hand-off request');
-      await page.waitForTimeout(500);
+      // Its answer read, refused, and nothing written to the host afterwards.
+      await (await handoffs[0].response())?.finished();
+      await pageSettled(page);
+      assert.deepEqual(host.writes, []);
       assert.deepEqual(host.session, stored);
       const local = await page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')));
       assert.equal(local.accessToken, stored.accessToken);

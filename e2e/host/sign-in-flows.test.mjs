@@ -133,6 +133,34 @@ describe(
       await stopHost();
     });
 
+    it("signs in with keys typed on the first screen and Enter in the password field", async (t) => {
+      host = await startHost(sandbox.baseUrl);
+      const { session } = host;
+      // Typing starts the moment a form shows: the prerendered one, unless the interface was quicker.
+      const shown = await session.waitFor(
+        `if (document.querySelector('[data-start-screen] #login-company')) return 'start';
+         return (function () { ${ON_LOGIN} })() ? 'interface' : null;`,
+        { intervalMs: 10, what: "the sign-in form" },
+      );
+      const prerendered = shown === "start";
+      // One stream of key presses, as a quick user types: Enter moves on, and submits at the end.
+      await session.type(
+        "#login-company",
+        `demo${ENTER}admin${ENTER}${PASSWORD}${ENTER}`,
+      );
+      t.diagnostic(
+        prerendered
+          ? "typed on the prerendered screen"
+          : "typed after the take-over",
+      );
+      await session.waitFor(SIGNED_IN, {
+        timeoutMs: 30_000,
+        what: "the signed-in shell",
+      });
+      await sharedSessionOf(ADMIN_KEY);
+      await stopHost();
+    });
+
     it("signs the window out when the shared session is cleared from outside", async () => {
       host = await startHost(sandbox.baseUrl);
       await signInWithPassword();

@@ -1,5 +1,10 @@
 // velmor-session: inspect and change the shared session from a terminal (support staff) and from
 // cross-process tests. Same library, same runtime directory rules as the desktop host.
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cstdio>
 #include <iostream>
 #include <iterator>
@@ -78,6 +83,12 @@ int watch(std::chrono::milliseconds interval) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The same bytes on every platform: JSON in and out, lines ending in "\n" alone.
+  (void)_setmode(_fileno(stdin), _O_BINARY);
+  (void)_setmode(_fileno(stdout), _O_BINARY);
+  (void)_setmode(_fileno(stderr), _O_BINARY);
+#endif
   if (argc < 2) return usage();
   const std::string command = argv[1];
   if (command == "show" && argc == 2) return show();

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,27 @@ json signed_in(json extra = json::object()) {
 // Each test writes the shared session into a private runtime directory.
 struct SessionCommands : ::testing::Test {
   void SetUp() override {
+#ifdef _WIN32
+    std::random_device random;
+    do {
+      dir = std::filesystem::temp_directory_path() /
+            ("velmor-host-session." + std::to_string(random()));
+    } while (!std::filesystem::create_directory(dir));
+    ASSERT_EQ(::_wputenv_s(L"VELMOR_SESSION_RUNTIME_DIR", dir.c_str()), 0);
+#else
     char pattern[] = "/tmp/velmor-host-session.XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     dir = pattern;
     ::setenv(session::kRuntimeDirVariable, dir.c_str(), 1);
+#endif
     register_session_commands(registry, state);
   }
   void TearDown() override {
+#ifdef _WIN32
+    ::_wputenv_s(L"VELMOR_SESSION_RUNTIME_DIR", L"");
+#else
     ::unsetenv(session::kRuntimeDirVariable);
+#endif
     std::filesystem::remove_all(dir);
   }
 

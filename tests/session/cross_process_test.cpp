@@ -63,23 +63,25 @@ TEST_F(CrossProcessTest, GuardedIncrementsFromEightProcessesLoseNoUpdate) {
 }
 
 TEST_F(CrossProcessTest, MixedWritersAndClearsNeverShowATornFile) {
+#ifdef _WIN32
+  // Under Wine every file operation of every process queues at one server, about ten times as
+  // slow as here: fewer writers keep each one's wait for the lock well inside its 5 s.
+  constexpr int kProcesses = 4;
+  constexpr char kOperations[] = "100";
+#else
   constexpr int kProcesses = 8;
+  constexpr char kOperations[] = "250";
+#endif
   std::vector<std::unique_ptr<Child>> workers;
   for (int i = 0; i < kProcesses; ++i) {
     workers.push_back(std::make_unique<Child>(
-        std::vector<std::string>{kWorker, "mixed", "250", std::to_string(i + 1)}));
+        std::vector<std::string>{kWorker, "mixed", kOperations, std::to_string(i + 1)}));
   }
   // Read the raw bytes while they work: a present file must always be a whole record.
   long reads = 0, torn = 0;
   const auto running = [&] {
     for (auto& worker : workers) {
-      siginfo_t info{};
-      // Peek without reaping, so wait() still collects the status later.
-      if (::waitid(P_PID, static_cast<id_t>(worker->pid()), &info, WEXITED | WNOHANG | WNOWAIT) ==
-              0 &&
-          info.si_pid == 0) {
-        return true;
-      }
+      if (worker->running()) return true;
     }
     return false;
   };
@@ -200,6 +202,7 @@ TEST_F(CrossProcessTest, ClearAndTheNextWriteRemoveWhatKilledWritersLeft) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(CrossProcessTest, AFifoInPlaceOfTheSessionFileIsNoSessionAndHangsNothing) {
   std::filesystem::create_directories(dir_);
   ASSERT_EQ(::mkfifo(paths_.session.c_str(), 0600), 0);
@@ -213,6 +216,7 @@ TEST_F(CrossProcessTest, AFifoInPlaceOfTheSessionFileIsNoSessionAndHangsNothing)
   ASSERT_TRUE(load_session());
   EXPECT_EQ(load_session()->fields.access_token, "a1");
 }
+#endif
 
 TEST_F(CrossProcessTest, CommandLineToolShowWriteClear) {
   Child none({kCli, "show"});
@@ -246,7 +250,12 @@ TEST_F(CrossProcessTest, CommandLineToolShowWriteClear) {
   Child after({kCli, "show"});
   EXPECT_EQ(after.wait(), 0);
   EXPECT_EQ(nlohmann::json::parse(after.out())["loggedOut"], true);
-  EXPECT_NE(read_bytes(paths_.audit).find(R"("process":"velmor-session")"), std::string::npos);
+#ifdef _WIN32
+  constexpr char kToolName[] = R"("process":"velmor-session.exe")";
+#else
+  constexpr char kToolName[] = R"("process":"velmor-session")";
+#endif
+  EXPECT_NE(read_bytes(paths_.audit).find(kToolName), std::string::npos);
 
   Child usage({kCli, "frobnicate"});
   EXPECT_EQ(usage.wait(), 2);

@@ -1,7 +1,9 @@
 // The store's operations on a real directory: states, guard, keep rule, clear, failures,
 // permissions and the in-process side of the lock.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <future>
 #include <thread>
@@ -14,9 +16,19 @@ namespace velmor::session {
 namespace {
 
 using testing::fixture;
-using testing::mode_of;
 using testing::read_bytes;
 using testing::write_bytes;
+
+#ifndef _WIN32
+using testing::mode_of;
+#endif
+
+// What the system says when a directory stands where the store writes or deletes a file.
+#ifdef _WIN32
+const std::string kDirectoryInTheWay = testing::system_text(ERROR_ACCESS_DENIED);
+#else
+const std::string kDirectoryInTheWay = "Is a directory";
+#endif
 
 SessionFields make_fields(std::optional<std::string> user, std::string access, std::string refresh,
                           std::int64_t expires_at) {
@@ -221,7 +233,7 @@ TEST_F(StoreTest, ClearWithoutSessionWritesMarkerAndAuditLine) {
   const auto line = nlohmann::json::parse(read_bytes(paths_.audit));
   EXPECT_EQ(line["at"], marked);
   EXPECT_EQ(line["event"], "explicit_logout");
-  EXPECT_EQ(line["pid"], ::getpid());
+  EXPECT_EQ(line["pid"], platform::process_id());
   EXPECT_EQ(line["process"], platform::executable_name().value());
   EXPECT_EQ(read_session(), logged_out_credential());
 }
@@ -244,7 +256,7 @@ TEST_F(StoreTest, ClearFailuresFollowTheirOrder) {
   std::filesystem::create_directory(paths_.marker);
   StoreError error = clear_session();
   ASSERT_TRUE(error);
-  EXPECT_EQ(*error, "Is a directory");
+  EXPECT_EQ(*error, kDirectoryInTheWay);
   EXPECT_EQ(read_bytes(paths_.session), session);
   EXPECT_FALSE(std::filesystem::exists(paths_.audit));
   std::filesystem::remove(paths_.marker);
@@ -254,7 +266,7 @@ TEST_F(StoreTest, ClearFailuresFollowTheirOrder) {
   std::filesystem::create_directories(paths_.session / "child");
   error = clear_session();
   ASSERT_TRUE(error);
-  EXPECT_EQ(*error, "session io: Is a directory");
+  EXPECT_EQ(*error, "session io: " + kDirectoryInTheWay);
   EXPECT_TRUE(std::filesystem::is_regular_file(paths_.marker));
   EXPECT_FALSE(std::filesystem::exists(paths_.audit));
 }
@@ -266,7 +278,7 @@ TEST_F(StoreTest, WriteFailuresLeaveThePreviousSession) {
   std::filesystem::create_directory(paths_.temp);  // temporary file can't be written
   StoreError error = write_session(make_fields("u2", "B", "RB", 200), std::nullopt);
   ASSERT_TRUE(error);
-  EXPECT_EQ(*error, "session io: Is a directory");
+  EXPECT_EQ(*error, "session io: " + kDirectoryInTheWay);
   EXPECT_EQ(read_bytes(paths_.session), previous);
   std::filesystem::remove(paths_.temp);
 
@@ -296,8 +308,10 @@ TEST_F(StoreTest, ReadsOnlyARegularSessionFileUpToTheCap) {
        [&] { write_bytes(paths_.session, padded(kMaxSessionFileBytes)); }, true},
       {"one byte over the cap",
        [&] { write_bytes(paths_.session, padded(kMaxSessionFileBytes + 1)); }, false},
+#ifndef _WIN32
       {"link to a valid record", [&] { std::filesystem::create_symlink(outside, paths_.session); },
        false},
+#endif
       {"directory", [&] { std::filesystem::create_directory(paths_.session); }, false},
   };
   for (const Case& c : cases) {
@@ -310,6 +324,7 @@ TEST_F(StoreTest, ReadsOnlyARegularSessionFileUpToTheCap) {
   }
 }
 
+#ifndef _WIN32
 TEST_F(StoreTest, WritesNeverFollowALink) {
   const std::filesystem::path outside = root_ / "outside.txt";
   struct Case {
@@ -366,9 +381,17 @@ TEST_F(StoreTest, FilesArePrivateToTheUser) {
   ASSERT_FALSE(clear_session());
   EXPECT_EQ(mode_of(paths.marker), 0600u);
 }
+#endif
 
 TEST_F(StoreTest, RuntimeDirectoryResolution) {
   EXPECT_EQ(runtime_dir(), dir_);
+#ifdef _WIN32
+  // The profile known folder, which Windows also publishes as %USERPROFILE%.
+  testing::unset_env(kRuntimeDirVariable);
+  const auto profile = platform::environment_path("USERPROFILE");
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(runtime_dir(), *profile / ".velmor" / "runtime");
+#else
 
   const std::string old_home = std::getenv("HOME") ? std::getenv("HOME") : "";
   ::unsetenv(kRuntimeDirVariable);
@@ -378,16 +401,62 @@ TEST_F(StoreTest, RuntimeDirectoryResolution) {
   EXPECT_TRUE(runtime_dir().is_absolute());
   EXPECT_TRUE(runtime_dir().string().ends_with("/.velmor/runtime"));
   ::setenv("HOME", old_home.c_str(), 1);
+#endif
 
   // An empty value means the current directory.
   const auto old_cwd = std::filesystem::current_path();
   std::filesystem::current_path(root_);
-  ::setenv(kRuntimeDirVariable, "", 1);
+  testing::set_env(kRuntimeDirVariable, "");
   const StoreError error = write_session(make_fields("u1", "A", "RA", 100), std::nullopt);
   std::filesystem::current_path(old_cwd);
   EXPECT_FALSE(error);
   EXPECT_TRUE(std::filesystem::exists(root_ / "velmor-session.json"));
 }
+
+#ifdef _WIN32
+// Another product's reader that opened the session file without sharing deletion holds up the
+// rename and the delete; the writer waits it out within the lock's deadline instead of failing.
+TEST_F(StoreTest, WritersWaitOutAReaderThatDoesNotShareDeletion) {
+  for (const bool by_clear : {false, true}) {
+    SCOPED_TRACE(by_clear ? "clear" : "write");
+    write_ok(make_fields("u1", "A", "RA", 100));
+    HANDLE reader =
+        ::CreateFileW(paths_.session.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    auto writer = std::async(std::launch::async, [by_clear] {
+      return by_clear ? clear_session()
+                      : write_session(make_fields("u1", "B", "RB", 200), std::nullopt);
+    });
+    EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    ::CloseHandle(reader);
+    const StoreError error = writer.get();
+    EXPECT_FALSE(error) << *error;
+    if (by_clear) {
+      EXPECT_EQ(read_session(), logged_out_credential());
+    } else {
+      EXPECT_EQ(load_session()->fields.access_token, "B");
+    }
+  }
+}
+
+// A reader that shares everything, as the store's own reads do, never holds up a sign-out: the
+// file goes at once. (A rename onto a file that is open waits for the handle to close whatever
+// it shares; the test above covers that wait.)
+TEST_F(StoreTest, ReadersSharingEverythingNeverDelayASignOut) {
+  write_ok(make_fields("u1", "A", "RA", 100));
+  HANDLE reader = ::CreateFileW(paths_.session.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  const auto started = std::chrono::steady_clock::now();
+  clear_ok();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+  ::CloseHandle(reader);
+  EXPECT_FALSE(std::filesystem::exists(paths_.session));
+  EXPECT_EQ(read_session(), logged_out_credential());
+}
+#endif
 
 TEST_F(StoreTest, LockExcludesOtherHandlesOfTheSameProcess) {
   std::filesystem::create_directories(dir_);

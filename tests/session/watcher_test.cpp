@@ -1,5 +1,11 @@
 // The session watcher: which differences count, and the events the polling thread emits.
 #include <gtest/gtest.h>
+#ifdef _WIN32
+// windows.h (through the test support) must come first.
+#include "test_support.h"
+
+#include <tlhelp32.h>
+#endif
 
 #include <condition_variable>
 #include <mutex>
@@ -158,10 +164,34 @@ TEST_F(WatcherThreadTest, ThreadCarriesItsName) {
   ASSERT_TRUE(watcher.start());
   while (watcher.loads_done() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   bool found = false;
+#ifdef _WIN32
+  // Not in every SDK's headers; Windows 10 1607 and Wine have it.
+  using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+  const auto get_description = reinterpret_cast<GetDescription>(reinterpret_cast<void*>(
+      ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));
+  ASSERT_NE(get_description, nullptr);
+  HANDLE threads = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  ASSERT_NE(threads, INVALID_HANDLE_VALUE);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Thread32First(threads, &entry); more; more = ::Thread32Next(threads, &entry)) {
+    if (entry.th32OwnerProcessID != ::GetCurrentProcessId()) continue;
+    HANDLE thread = ::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+    if (thread == nullptr) continue;
+    wchar_t* name = nullptr;
+    if (SUCCEEDED(get_description(thread, &name)) && name != nullptr) {
+      found |= std::wstring(name) == L"velmor-session-watch";
+      ::LocalFree(name);
+    }
+    ::CloseHandle(thread);
+  }
+  ::CloseHandle(threads);
+#else
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     // The kernel keeps 15 bytes of the name.
     found |= testing::read_bytes(task.path() / "comm") == "velmor-session-\n";
   }
+#endif
   EXPECT_TRUE(found);
 }
 

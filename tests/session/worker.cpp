@@ -4,10 +4,20 @@
 //   counter N        N guarded increments of a counter held in the access token (retrying lost
 //                    races); prints "<successes> <lost races>"
 //   mixed N SEED     N random guarded/unguarded writes, clears and reads; prints counts
-//   hold-lock MS     takes a classic record lock on the lock file, prints "locked", holds it MS
+//   hold-lock MS     locks the lock file as another product would (a classic record lock; on
+//                    Windows LockFileEx over the whole range), prints "locked", holds it MS
 //   hang-in-write    writes a session but stops between the temporary file and the rename
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdint>
@@ -100,11 +110,23 @@ int mixed(long count, unsigned seed) {
 int hold_lock(long millis) {
   const StorePaths paths = store_paths(runtime_dir());
   (void)velmor::session::platform::create_private_dirs(runtime_dir());
+#ifdef _WIN32
+  const HANDLE file = ::CreateFileW(paths.lock.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  OVERLAPPED from_start{};
+  if (file == INVALID_HANDLE_VALUE ||
+      !::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                    MAXDWORD, &from_start)) {
+    return fail("could not lock");
+  }
+#else
   const int fd = ::open(paths.lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   struct flock whole {};
   whole.l_type = F_WRLCK;
   whole.l_whence = SEEK_SET;
   if (fd < 0 || ::fcntl(fd, F_SETLK, &whole) != 0) return fail("could not lock");
+#endif
   std::cout << "locked" << std::endl;
   std::this_thread::sleep_for(std::chrono::milliseconds(millis));
   return 0;
@@ -118,7 +140,11 @@ int hang_in_write() {
   fields.updated_by = "worker";
   const WriteHooks hooks{.now = {}, .before_rename = [] {
                            std::cout << "paused" << std::endl;
+#ifdef _WIN32
+                           for (;;) ::Sleep(INFINITE);
+#else
                            for (;;) ::pause();
+#endif
                          }};
   if (auto error = write_session(fields, std::nullopt, hooks)) return fail(*error);
   return fail("the write was not interrupted");
@@ -127,6 +153,10 @@ int hang_in_write() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Lines end in "\n" alone, as the tests read them.
+  (void)_setmode(_fileno(stdout), _O_BINARY);
+#endif
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "counter" && argc == 3) return counter(std::stol(argv[2]));
   if (mode == "mixed" && argc == 4) {

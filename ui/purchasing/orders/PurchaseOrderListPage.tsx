@@ -1,14 +1,22 @@
 // Purchase orders: service-side status filter, client-side payment filter and search, row workflow
 // actions, batch bar, quick create and the receive / return dialog.
-import { EditOutlined } from '@ant-design/icons';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { Button, Input, Select, Space, Tag, Tooltip, Typography } from 'antd';
+import { Button, Input, Select, Space, Tag, Typography } from 'antd';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
 import { errorMessage } from '../../shell/api';
-import { DataTable, PageHeader, prompt, toast, type TableColumn } from '../../shell/blocks';
-import { PO_LIST, poKey, poListKey, purchaseRequests, type WorkflowAction } from '../requests';
+import {
+  DataTable,
+  PageHeader,
+  StatusActionButtons,
+  formatAmount,
+  prompt,
+  toast,
+  type TableColumn,
+} from '../../shell/blocks';
+import { purchaseOrderActions } from './actions';
+import { PO_LIST, poKey, poListKey, purchaseRequests } from '../requests';
 import {
   PAYMENT_FILTERS,
   PO_STATUSES,
@@ -17,7 +25,7 @@ import {
   type PurchaseOrder,
   type SearchDimension,
 } from '../types';
-import { etaText, filterOrders, orderNumberOf, paymentOf, rowActions, type RowAction } from './model';
+import { etaText, filterOrders, orderNumberOf, paymentOf } from './model';
 import { QuickCreateDialog } from './QuickCreateDialog';
 import { ReceiveDialog } from './ReceiveDialog';
 import { StatusChip } from './StatusChip';
@@ -68,59 +76,10 @@ export default function PurchaseOrderListPage() {
     ]);
   };
 
-  const runAction = async (po: PurchaseOrder, action: WorkflowAction, body?: Record<string, unknown>) => {
-    try {
-      await toast.promise(purchaseRequests.action(po.id, action, body), {
-        loading: t('orders.toast.transLoading', '{{action}}...', { action }),
-        success: t('orders.toast.transSuccess', '{{action}} OK', { action }),
-        error: (e) =>
-          t('orders.toast.transFail', '{{action}} failed: {{msg}}', { action, msg: errorMessage(e) }),
-      });
-    } catch {
-      return; // the notice says why; the list stays as it was
-    }
-    await reloadOrder(po.id);
-  };
-
-  const onRowAction = async (po: PurchaseOrder, action: RowAction) => {
-    switch (action) {
-      case 'submit':
-      case 'send':
-      case 'close':
-        return runAction(po, action);
-      case 'approve': {
-        const comment = await prompt({
-          title: t('orders.toast.approvePrompt', 'Approval note (optional)'),
-          multiline: true,
-        });
-        if (comment === null) return;
-        return runAction(po, 'approve', { comment });
-      }
-      case 'reject': {
-        const comment = await prompt({
-          title: t('orders.toast.rejectPrompt', 'Reject reason?'),
-          multiline: true,
-          required: true,
-        });
-        if (comment === null || comment.trim() === '') return;
-        return runAction(po, 'reject', { comment });
-      }
-      case 'cancel': {
-        const reason = await prompt({
-          title: t('orders.toast.cancelPrompt', 'Cancel reason? (optional)'),
-          multiline: true,
-        });
-        if (reason === null) return;
-        return runAction(po, 'cancel', { reason });
-      }
-      case 'receive':
-        setReceiving(po);
-        return;
-      case 'edit':
-        navigate(`/purchase-orders/${encodeURIComponent(po.id)}/edit`);
-        return;
-    }
-  };
+  const actions = purchaseOrderActions(t, {
+    receive: setReceiving,
+    edit: (po) => navigate(`/purchase-orders/${encodeURIComponent(po.id)}/edit`),
+  });
 
   const runBatch = async (kind: Batch) => {
     if (shownSelection.length === 0) {
@@ -173,18 +132,6 @@ export default function PurchaseOrderListPage() {
     }
   };
 
-  const actionLabel = (action: RowAction) =>
-    ({
-      submit: t('orders.btn.submit', 'Submit'),
-      approve: t('orders.btn.approve', 'Approve'),
-      reject: t('orders.btn.reject', 'Reject'),
-      send: t('orders.btn.send', 'Send'),
-      receive: t('orders.btn.receive', 'Receive'),
-      close: t('orders.btn.close', 'Close'),
-      cancel: t('orders.btn.cancel', 'Cancel'),
-      edit: t('orders.btn.edit', 'Edit'),
-    })[action];
-
   const columns: TableColumn<PurchaseOrder>[] = [
     {
       key: 'po',
@@ -218,7 +165,7 @@ export default function PurchaseOrderListPage() {
       key: 'amount',
       label: t('orders.col.amount', 'Amount'),
       width: 140,
-      render: (po) => `${po.totalAmount ?? 0} ${po.currencyCode ?? 'CNY'}`,
+      render: (po) => `${formatAmount(po.totalAmount ?? 0)} ${po.currencyCode ?? 'CNY'}`,
     },
     { key: 'eta', label: t('orders.col.eta', 'ETA'), width: 120, render: etaText },
     {
@@ -226,30 +173,12 @@ export default function PurchaseOrderListPage() {
       label: t('orders.col.ops', 'Ops'),
       width: 320,
       render: (po) => (
-        <Space size={4} wrap data-testid="row-actions">
-          {rowActions(po.poStatus).map((action) =>
-            action === 'edit' ? (
-              <Tooltip key={action} title={actionLabel(action)}>
-                <Button
-                  size="small"
-                  type="text"
-                  icon={<EditOutlined />}
-                  aria-label={actionLabel(action)}
-                  onClick={() => void onRowAction(po, action)}
-                />
-              </Tooltip>
-            ) : (
-              <Button
-                key={action}
-                size="small"
-                danger={action === 'cancel' || action === 'reject'}
-                onClick={() => void onRowAction(po, action)}
-              >
-                {actionLabel(action)}
-              </Button>
-            ),
-          )}
-        </Space>
+        <StatusActionButtons
+          decl={actions}
+          record={po}
+          testId="row-actions"
+          onDone={() => void reloadOrder(po.id)}
+        />
       ),
     },
   ];

@@ -24,6 +24,12 @@ export function QuickCreateDialog({
   const queryClient = useQueryClient();
   const [form, setForm] = useState<QuickForm>(emptyQuickForm);
   const [busy, setBusy] = useState(false);
+  // Every opening starts from an empty draft (a cancelled one is not brought back).
+  const [shownOpen, setShownOpen] = useState(open);
+  if (open !== shownOpen) {
+    setShownOpen(open);
+    if (open) setForm(emptyQuickForm());
+  }
   const suppliers = useQuery({ ...supplierListQuery(), enabled: open });
 
   const set = <K extends keyof QuickForm>(key: K, value: QuickForm[K]) =>

@@ -1,6 +1,18 @@
 import { describe, expect, it } from 'vitest';
 import type { PurchaseOrder } from '../types';
-import { emptyQuickForm, etaText, filterOrders, quickCreateBody, receiveEntries, rowActions } from './model';
+import type { TFunction } from 'i18next';
+import { actionsFor } from '../../shell/blocks';
+import { purchaseOrderActions } from './actions';
+import { emptyQuickForm, etaText, filterOrders, quickCreateBody, receiveEntries } from './model';
+
+const declared = purchaseOrderActions(
+  ((_key: string, fallback: string) => fallback) as unknown as TFunction<'vezade-purchase'>,
+  {
+    receive: () => {},
+    edit: () => {},
+  },
+);
+const rowActions = (status: string) => actionsFor(declared, { id: 'x', poStatus: status }).map((a) => a.key);
 
 describe('row actions by status', () => {
   it.each([

@@ -7,24 +7,6 @@ import type { PaymentFilter, PurchaseOrder, SearchDimension } from '../types';
  * Row actions in display order. Pay (payment workbench), Detail and Share (detail panel, share
  * dialog) open panels that are not part of this client yet, so they are not offered.
  */
-export type RowAction = 'submit' | 'approve' | 'reject' | 'send' | 'receive' | 'close' | 'cancel' | 'edit';
-
-const ROW_ACTIONS: readonly [RowAction, (status: string) => boolean][] = [
-  ['submit', (s) => s === 'draft'],
-  ['approve', (s) => s === 'pending'],
-  ['reject', (s) => s === 'pending'],
-  ['send', (s) => s === 'approved'],
-  ['receive', (s) => s === 'sent' || s === 'partial'],
-  ['close', (s) => s === 'received'],
-  ['cancel', (s) => s !== 'closed' && s !== 'cancelled'],
-  ['edit', (s) => s === 'draft' || s === 'pending'],
-];
-
-export function rowActions(status: string | undefined): RowAction[] {
-  const s = status ?? '';
-  return ROW_ACTIONS.filter(([, shown]) => shown(s)).map(([action]) => action);
-}
-
 export const paymentOf = (po: PurchaseOrder): string => po.paymentStatus || 'unpaid';
 
 export const orderNumberOf = (po: PurchaseOrder): string => po.poNumber || po.orderNumber || '';

@@ -1,4 +1,4 @@
-import { useMemo, type CSSProperties, type Key, type ReactNode } from 'react';
+import { useEffect, useMemo, useRef, type CSSProperties, type Key, type ReactNode } from 'react';
 import { Table } from 'antd';
 import type { ColumnsType } from 'antd/es/table';
 
@@ -86,6 +86,14 @@ export function DataTable<T extends object>({
   rowStyle,
 }: DataTableProps<T>) {
   const virtual = rows.length > virtualAbove;
+  // A wide table scrolls sideways: its scrolling box takes the keyboard focus so the arrow keys reach
+  // the columns past the edge.
+  const frame = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    frame.current?.querySelectorAll<HTMLElement>('.ant-table-content, .ant-table-body').forEach((box) => {
+      if (!box.hasAttribute('tabindex')) box.tabIndex = 0;
+    });
+  });
   const antColumns = useMemo<ColumnsType<T>>(
     () =>
       columns.map((c) => ({
@@ -105,31 +113,33 @@ export function DataTable<T extends object>({
     ? columns.reduce((sum, c) => sum + (c.width ?? DEFAULT_WIDTH), selection ? 48 : 0)
     : undefined;
   return (
-    <Table<T>
-      size={size}
-      rowKey={rowKey}
-      dataSource={rows as T[]}
-      columns={antColumns}
-      loading={loading}
-      pagination={false}
-      virtual={virtual}
-      onRow={rowStyle ? (record) => ({ style: rowStyle(record) }) : undefined}
-      scroll={virtual ? { y: height, x: scrollX } : { x: 'max-content' }}
-      locale={{ emptyText: empty }}
-      rowSelection={
-        selection
-          ? {
-              selectedRowKeys: selection.keys as Key[],
-              onChange: (keys, records) => selection.onChange(keys.map(String), records),
-            }
-          : undefined
-      }
-      onChange={(_p, _f, sorter) => {
-        if (!onSortChange) return;
-        const s = Array.isArray(sorter) ? sorter[0] : sorter;
-        if (s?.order && s.columnKey != null) onSortChange({ key: String(s.columnKey), order: s.order });
-        else onSortChange(null);
-      }}
-    />
+    <div ref={frame}>
+      <Table<T>
+        size={size}
+        rowKey={rowKey}
+        dataSource={rows as T[]}
+        columns={antColumns}
+        loading={loading}
+        pagination={false}
+        virtual={virtual}
+        onRow={rowStyle ? (record) => ({ style: rowStyle(record) }) : undefined}
+        scroll={virtual ? { y: height, x: scrollX } : { x: 'max-content' }}
+        locale={{ emptyText: empty }}
+        rowSelection={
+          selection
+            ? {
+                selectedRowKeys: selection.keys as Key[],
+                onChange: (keys, records) => selection.onChange(keys.map(String), records),
+              }
+            : undefined
+        }
+        onChange={(_p, _f, sorter) => {
+          if (!onSortChange) return;
+          const s = Array.isArray(sorter) ? sorter[0] : sorter;
+          if (s?.order && s.columnKey != null) onSortChange({ key: String(s.columnKey), order: s.order });
+          else onSortChange(null);
+        }}
+      />
+    </div>
   );
 }

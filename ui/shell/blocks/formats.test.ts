@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   MISSING_PLAIN,
   MONEY_STOCK,
+  formatAmount,
   formatDate,
   formatMoney,
   formatNumber,
@@ -30,5 +31,16 @@ describe('number formats', () => {
     ['date missing', () => formatDate(null), '—'],
   ])('%s', (_name, run, expected) => {
     expect(run()).toBe(expected);
+  });
+});
+
+describe('document amounts', () => {
+  it.each([
+    [1690, '1,690.00'],
+    ['1234567.891', '1,234,567.89'],
+    [0.5, '0.50'],
+    [null, '—'],
+  ] as const)('%j shows as %j', (value, text) => {
+    expect(formatAmount(value)).toBe(text);
   });
 });

@@ -47,6 +47,11 @@ export function formatNumber(value: NumberLike, opts?: MissingOption): string {
   return format(value, 0, 4, opts);
 }
 
+/** Amounts of a document (an order's total): always two decimals, grouped ("1,690.00"). */
+export function formatAmount(value: NumberLike, opts?: MissingOption): string {
+  return format(value, 2, 2, opts);
+}
+
 export type MoneyScale = 2 | 4;
 /** Purchasing and shipping show 2 decimals at most; products and inventory 4. */
 export const MONEY_TRADE: MoneyScale = 2;

@@ -94,6 +94,7 @@ export {
   formatQuantity,
   formatNumber,
   formatMoney,
+  formatAmount,
   formatVolume,
   formatDate,
   formatDateTime,
@@ -111,3 +112,13 @@ export {
   useSharedText,
   type CommonTextKey,
 } from './texts';
+export {
+  StatusActionButtons,
+  actionsFor,
+  runStatusAction,
+  runBatchAction,
+  type StatusAction,
+  type StatusActions,
+  type ActionAsk,
+  type BatchResult,
+} from './statusActions';

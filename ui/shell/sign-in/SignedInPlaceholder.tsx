@@ -1,10 +1,11 @@
 import { Button } from 'antd';
 import { useState } from 'react';
-import { useSession } from './context';
+import { useAuthText, useSession } from './context';
 
 /** What a signed-in user sees until the navigation shell takes this place. */
 export function SignedInPlaceholder() {
   const session = useSession();
+  const text = useAuthText();
   const [error, setError] = useState('');
   const user = session.user();
   const name = session.displayName() ?? (typeof user?.name === 'string' ? user.name : '');
@@ -19,7 +20,7 @@ export function SignedInPlaceholder() {
             .catch((failure: unknown) => setError(String((failure as Error)?.message ?? failure)))
         }
       >
-        退出登录
+        {text('signOut', '退出登录')}
       </Button>
       {error && <p role="alert">{error}</p>}
     </main>

@@ -1,8 +1,9 @@
 // Current inventory: the ledger per warehouse and SKU, 50 rows a page, with page sums and threshold
 // marks. Also shown inside the business page.
-import { useState } from 'react';
+import { useMemo, useState } from 'react';
 import { Button, Input, Pagination, Typography } from 'antd';
 import type { TableColumn } from '../../shell/blocks';
+import { useWarehouseText, type WarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
 import { ReorderCell, SafetyCell, WarehouseFilter, bold, money, qty, warehouseCell } from './cells';
 import { ReportScreen, useReport } from './report';
@@ -55,41 +56,50 @@ const num = (key: keyof LedgerRow, label: string, render = qty): TableColumn<Led
   render: (r) => render(r[key]),
 });
 
-const COLUMNS: TableColumn<LedgerRow>[] = [
-  { key: 'warehouseName', label: '仓库', render: warehouseCell },
-  { key: 'skuCode', label: 'SKU', render: (r) => r.skuCode || (r.skuId ?? '').slice(0, 8) || '—' },
-  { key: 'skuName', label: '名称', render: (r) => r.skuName || r.sellerSku || '—' },
-  num('planned', '计划数'),
-  num('inboundQuantity', '在途'),
-  num('transferInTransit', '调拨在途'),
-  num('pendingQc', '待检'),
-  num('reservedQuantity', '占用'),
-  { key: 'quantity', label: '可用', align: 'right', render: (r) => bold(qty(r.quantity)) },
-  num('defective', '次品'),
-  { key: 'onHand', label: '库存总数', align: 'right', render: (r) => bold(qty(r.onHand)) },
-  {
-    key: 'safetyStock',
-    label: '安全库存',
-    align: 'right',
-    render: (r) => <SafetyCell available={r.quantity} safetyStock={r.safetyStock} />,
-  },
-  {
-    key: 'reorderPoint',
-    label: '补货点',
-    align: 'right',
-    render: (r) => <ReorderCell available={r.quantity} reorderPoint={r.reorderPoint} />,
-  },
-  num('purchaseUnitCost', '采购单价', money),
-  num('unitFee', '单位费用', money),
-  num('landedCost', '头程', money),
-  num('unitCost', '单位成本', money),
-  num('inTransitCost', '在途货值', money),
-  num('inWarehouseCost', '在库货值', money),
-  num('totalCost', '总库存成本', money),
-];
+function columns(text: WarehouseText): TableColumn<LedgerRow>[] {
+  const col = (key: string, zh: string) => text(`currentInventory.col.${key}`, zh);
+  return [
+    { key: 'warehouseName', label: col('warehouseName', '仓库'), render: warehouseCell },
+    {
+      key: 'skuCode',
+      label: col('skuCode', 'SKU'),
+      render: (r) => r.skuCode || (r.skuId ?? '').slice(0, 8) || '—',
+    },
+    { key: 'skuName', label: col('skuName', '名称'), render: (r) => r.skuName || r.sellerSku || '—' },
+    num('planned', col('planned', '计划数')),
+    num('inboundQuantity', col('inboundQuantity', '在途')),
+    num('transferInTransit', col('transferInTransit', '调拨在途')),
+    num('pendingQc', col('pendingQc', '待检')),
+    num('reservedQuantity', col('reservedQuantity', '占用')),
+    { key: 'quantity', label: col('quantity', '可用'), align: 'right', render: (r) => bold(qty(r.quantity)) },
+    num('defective', col('defective', '次品')),
+    { key: 'onHand', label: col('onHand', '库存总数'), align: 'right', render: (r) => bold(qty(r.onHand)) },
+    {
+      key: 'safetyStock',
+      label: col('safetyStock', '安全库存'),
+      align: 'right',
+      render: (r) => <SafetyCell available={r.quantity} safetyStock={r.safetyStock} />,
+    },
+    {
+      key: 'reorderPoint',
+      label: col('reorderPoint', '补货点'),
+      align: 'right',
+      render: (r) => <ReorderCell available={r.quantity} reorderPoint={r.reorderPoint} />,
+    },
+    num('purchaseUnitCost', col('purchaseUnitCost', '采购单价'), money),
+    num('unitFee', col('unitFee', '单位费用'), money),
+    num('landedCost', col('landedCost', '头程'), money),
+    num('unitCost', col('unitCost', '单位成本'), money),
+    num('inTransitCost', col('inTransitCost', '在途货值'), money),
+    num('inWarehouseCost', col('inWarehouseCost', '在库货值'), money),
+    num('totalCost', col('totalCost', '总库存成本'), money),
+  ];
+}
 
 /** The current-inventory screen (a page of its own and a tab of the business page). */
 export function CurrentInventoryView() {
+  const text = useWarehouseText();
+  const cols = useMemo(() => columns(text), [text]);
   const [warehouseId, setWarehouseId] = useState('');
   const [keyword, setKeyword] = useState('');
   const [applied, setApplied] = useState({ warehouseId: '', keyword: '', page: 1 });
@@ -102,7 +112,7 @@ export function CurrentInventoryView() {
     }),
     readDetail,
     { rows: [], total: 0 },
-    '加载失败: {{status}}',
+    text('common.loadFailed', '加载失败') + ': {{status}} {{body}}',
   );
   const { rows, total } = report.data;
 
@@ -116,9 +126,12 @@ export function CurrentInventoryView() {
   return (
     <ReportScreen<LedgerRow>
       testId="current-inventory"
-      title="当前库存"
-      description="赛狐 ∪ 领星库存明细并集:计划/在途/调拨在途/待检/占用/可用/次品/库存总数 + 采购单价/单位费用/头程/单位库存成本。"
-      refreshText="刷新"
+      title={text('currentInventory.title', '当前库存')}
+      description={text(
+        'currentInventory.description',
+        '赛狐 ∪ 领星库存明细并集:计划/在途/调拨在途/待检/占用/可用/次品/库存总数 + 采购单价/单位费用/头程/单位库存成本。',
+      )}
+      refreshText={text('common.refresh', '刷新')}
       onRefresh={report.reload}
       filters={
         <>
@@ -130,35 +143,45 @@ export function CurrentInventoryView() {
             }}
           />
           <Input
-            aria-label="搜索 SKU / 名称 / 卖家SKU"
-            placeholder="搜索 SKU / 名称 / 卖家SKU"
+            aria-label={text('currentInventory.search', '搜索 SKU / 名称 / 卖家SKU')}
+            placeholder={text('currentInventory.search', '搜索 SKU / 名称 / 卖家SKU')}
             value={keyword}
             onChange={(e) => setKeyword(e.target.value)}
             onPressEnter={() => query({ warehouseId, keyword })}
             style={{ width: 260 }}
           />
           <Button type="primary" onClick={() => query({ warehouseId, keyword })}>
-            查询
+            {text('common.query', '查询')}
           </Button>
         </>
       }
       summary={
         <Typography.Text>
-          <span data-sum="total">共 {total} 条</span>
+          <span data-sum="total">{text('currentInventory.sumTotal', '共 {{total}} 条', { total })}</span>
           {' · '}
-          <span data-sum="available">可用合计 {qty(sumOf(rows, 'quantity'))}</span>
+          <span data-sum="available">
+            {text('currentInventory.sumAvailable', '可用合计 {{value}}', {
+              value: qty(sumOf(rows, 'quantity')),
+            })}
+          </span>
           {' · '}
-          <span data-sum="onHand">库存总数 {qty(sumOf(rows, 'onHand'))}</span>
+          <span data-sum="onHand">
+            {text('currentInventory.sumOnHand', '库存总数 {{value}}', { value: qty(sumOf(rows, 'onHand')) })}
+          </span>
           {' · '}
-          <span data-sum="value">库存货值 {money(sumOf(rows, 'inWarehouseCost'))}</span>
+          <span data-sum="value">
+            {text('currentInventory.sumValue', '库存货值 {{value}}', {
+              value: money(sumOf(rows, 'inWarehouseCost')),
+            })}
+          </span>
         </Typography.Text>
       }
       loading={report.loading}
       error={report.error}
       rows={rows}
-      columns={COLUMNS}
+      columns={cols}
       rowKey={(r) => r.id ?? `${r.warehouseId}|${r.skuId}`}
-      empty="暂无库存"
+      empty={text('currentInventory.empty', '暂无库存')}
       footer={
         total > PAGE_SIZE && (
           <Pagination

@@ -296,7 +296,11 @@ export function LoginPage() {
                 <button
                   type="button"
                   style={{ ...styles.link, color: '#888' }}
-                  aria-label={showPassword ? '隐藏密码' : '显示密码'}
+                  aria-label={
+                    showPassword
+                      ? text('login.hidePassword', '隐藏密码')
+                      : text('login.showPassword', '显示密码')
+                  }
                   onClick={() => setShowPassword((shown) => !shown)}
                 >
                   {showPassword ? '◡' : '◉'}

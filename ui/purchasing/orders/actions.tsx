@@ -1,0 +1,73 @@
+// The purchase order's status actions: one declaration for the list's rows and any detail panel.
+import { EditOutlined } from '@ant-design/icons';
+import type { TFunction } from 'i18next';
+import type { StatusAction, StatusActions } from '../../shell/blocks';
+import { purchaseRequests, type WorkflowAction } from '../requests';
+import type { PurchaseOrder } from '../types';
+import { orderNumberOf } from './model';
+
+export interface OrderActionHandlers {
+  receive: (po: PurchaseOrder) => void;
+  edit: (po: PurchaseOrder) => void;
+}
+
+export function purchaseOrderActions(
+  t: TFunction<'vezade-purchase'>,
+  handlers: OrderActionHandlers,
+): StatusActions<PurchaseOrder> {
+  const workflow = (
+    action: WorkflowAction,
+    label: string,
+    extra: Partial<StatusAction<PurchaseOrder>> & { bodyKey?: 'comment' | 'reason' },
+  ): StatusAction<PurchaseOrder> => {
+    const { bodyKey, ...rest } = extra;
+    return {
+      key: action,
+      label,
+      request: (po, input) =>
+        purchaseRequests.action(po.id, action, bodyKey ? { [bodyKey]: input ?? '' } : undefined),
+      success: t('orders.toast.transSuccess', '{{action}} OK', { action: label }),
+      failed: t('orders.toast.actionFailed', '{{action}} failed', { action: label }),
+      ...rest,
+    };
+  };
+  return {
+    status: (po) => po.poStatus,
+    name: orderNumberOf,
+    actions: [
+      workflow('submit', t('orders.btn.submit', 'Submit'), { from: ['draft'] }),
+      workflow('approve', t('orders.btn.approve', 'Approve'), {
+        from: ['pending'],
+        bodyKey: 'comment',
+        ask: { kind: 'prompt', title: t('orders.toast.approvePrompt', 'Approval note (optional)') },
+      }),
+      workflow('reject', t('orders.btn.reject', 'Reject'), {
+        from: ['pending'],
+        bodyKey: 'comment',
+        danger: true,
+        ask: { kind: 'prompt', title: t('orders.toast.rejectPrompt', 'Reject reason?'), required: true },
+      }),
+      workflow('send', t('orders.btn.send', 'Send'), { from: ['approved'] }),
+      {
+        key: 'receive',
+        label: t('orders.btn.receive', 'Receive'),
+        from: ['sent', 'partial'],
+        open: handlers.receive,
+      },
+      workflow('close', t('orders.btn.close', 'Close'), { from: ['received'] }),
+      workflow('cancel', t('orders.btn.cancel', 'Cancel'), {
+        when: (po) => po.poStatus !== 'closed' && po.poStatus !== 'cancelled',
+        bodyKey: 'reason',
+        danger: true,
+        ask: { kind: 'prompt', title: t('orders.toast.cancelPrompt', 'Cancel reason? (optional)') },
+      }),
+      {
+        key: 'edit',
+        label: t('orders.btn.edit', 'Edit'),
+        from: ['draft', 'pending'],
+        icon: <EditOutlined />,
+        open: handlers.edit,
+      },
+    ],
+  };
+}
