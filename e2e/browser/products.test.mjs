@@ -279,7 +279,19 @@ describe('local products page in a browser', () => {
     await download.saveAs(saved);
     const bytes = await readFile(saved);
     assert.equal(bytes.subarray(0, 2).toString(), 'PK');
-    assert.ok(bytes.includes(Buffer.from('IMP-E2E-1')));
+    // The export is a compressed workbook; it imports again as it is, naming every product.
+    const token = await page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')).accessToken);
+    const form = new FormData();
+    form.append('file', new Blob([bytes]), 'export.xlsx');
+    const res = await fetch(`${server.apiBase}/vezade/material/uploadBaseInfoFile`, {
+      method: 'POST',
+      headers: { Authorization: `Bearer ${token}`, 'X-Enterprise-Id': '1001' },
+      body: form,
+    });
+    assert.equal(res.status, 200);
+    const answer = await res.json();
+    assert.equal(answer.failed, 0);
+    assert.ok(answer.results.some((r) => r.sku === 'IMP-E2E-1' && r.status === 'updated'));
   });
 
   it('logged no page errors', () => {
