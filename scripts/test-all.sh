@@ -59,14 +59,18 @@ style_checks() {
   if [ -x scripts/check-i18n-keys.mjs ] || [ -f scripts/check-i18n-keys.mjs ]; then node scripts/check-i18n-keys.mjs || return 1; fi
 }
 
+# The test builds keep line tables only (-g1): enough for backtraces and sanitizer reports, and full
+# debug information would take about a third of the compile time.
 build_main() {
-  cmake -S . -B "$BUILD" -DVELMOR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null &&
+  cmake -S . -B "$BUILD" -DVELMOR_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null &&
     cmake --build "$BUILD" -j "$JOBS"
 }
 
 build_sanitized() {
   cmake -S . -B "$BUILD_SAN" -DVELMOR_WERROR=ON -DVELMOR_SANITIZE=ON -DVELMOR_BUILD_APP=OFF \
-    -DVELMOR_BUILD_UI=OFF -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+    -DVELMOR_BUILD_UI=OFF -DVELMOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_C_FLAGS_DEBUG=-g1 >/dev/null &&
     cmake --build "$BUILD_SAN" -j "$JOBS"
 }
 
