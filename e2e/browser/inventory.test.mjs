@@ -183,7 +183,7 @@ describe('inventory screens in a browser', () => {
       ['/inventory/replenish-dashboard', '补货看板', '低库存'],
       ['/inventory/compare', '多源库存对比', 'VM-1001'],
       ['/inventory/record', '库存流水', '深圳龙华自营仓'],
-      ['/inventory/daily', '每日库存', 'm-0'],
+      ['/inventory/daily', '每日库存', '深圳龙华自营仓'], // names and codes, not ids
       ['/inventory/alerts', '库存预警', 'low_stock'],
       ['/inventory/restock', '补货建议', 'VM-'],
     ];
