@@ -61,10 +61,13 @@ function AlertList({ id, title, rows }: { id: string; title: string; rows: Alert
       <List
         size="small"
         dataSource={rows}
-        locale={{ emptyText: t('alerts.empty', 'No alerts') }}
+        // The list's own empty text is drawn in the disabled colour, too faint to read.
+        locale={{
+          emptyText: <Typography.Text type="secondary">{t('alerts.empty', 'No alerts')}</Typography.Text>,
+        }}
         renderItem={(row) => (
           <List.Item key={row.key} style={{ display: 'flex', justifyContent: 'space-between', gap: 8 }}>
-            <span>{row.left}</span>
+            <span data-data-value>{row.left}</span>
             <Typography.Text type="secondary">{row.right}</Typography.Text>
           </List.Item>
         )}
