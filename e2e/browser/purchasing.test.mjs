@@ -251,6 +251,18 @@ describe('suppliers and purchase orders in a browser', () => {
     assert.equal(await statusOf('PO20261201-001'), 'draft');
   });
 
+  it('a batch that changes only some orders says so and names the ones left', async () => {
+    await row('PO20261201-001').getByRole('checkbox').check();
+    await row('PO20261201-002').getByRole('checkbox').check();
+    await page.getByTestId('batch-bar').getByText('已选 2 项').waitFor();
+    await page.getByRole('button', { name: spaced('批量退回') }).click();
+    await promptDialog().getByRole('button', { name: spaced('确认') }).click();
+    await page.getByText(/: 1 \/ 2$/).waitFor();
+    await page.getByText(/PO20261201-001 当前状态（draft）不允许退回/).waitFor();
+    await waitStatus('PO20261201-002', 'draft');
+    assert.equal(await statusOf('PO20261201-001'), 'draft');
+  });
+
   it('shows the service refusal and leaves the list as it was', async () => {
     // The order was cancelled elsewhere: the page still offers Close.
     assert.equal((await api('POST', '/vezade/purchase-orders/po-007/cancel', { reason: 'elsewhere' })).status, 200);

@@ -118,11 +118,23 @@ export default function PurchaseOrderListPage() {
     }
     setBatchBusy(true);
     try {
-      await toast.promise(work, {
+      const answer = await toast.promise(work, {
         loading: texts.loading,
-        success: texts.success,
+        success: (value) => {
+          const { done, total } = batchOutcome(value, ids.length);
+          return done < total
+            ? t('orders.toast.batchPartial', '{{what}}: {{done}} of {{total}}', {
+                what: texts.success,
+                done,
+                total,
+              })
+            : texts.success;
+        },
         error: (e) => texts.fail(errorMessage(e)),
       });
+      // The service changes what it may and answers per order: the ones it left are named.
+      const left = batchOutcome(answer, ids.length).reasons;
+      if (left.length > 0) toast.error(texts.fail(left.join('; ')));
       setSelected([]);
       await queryClient.invalidateQueries({ queryKey: [PO_LIST] });
     } catch {
@@ -272,4 +284,16 @@ export default function PurchaseOrderListPage() {
       )}
     </div>
   );
+}
+
+/** What a batch call's answer says was changed; an answer without per-order results counts as all. */
+function batchOutcome(answer: unknown, total: number): { done: number; total: number; reasons: string[] } {
+  const results = (answer as { results?: unknown } | null)?.results;
+  if (!Array.isArray(results)) return { done: total, total, reasons: [] };
+  const failed = results.filter((r): r is { ok: false; message?: string; id?: string } => r?.ok === false);
+  return {
+    done: results.length - failed.length,
+    total: results.length,
+    reasons: failed.map((r) => r.message || String(r.id ?? '')),
+  };
 }
