@@ -53,6 +53,8 @@ describe('warehouse pages in a browser', () => {
   const removeRow = async (text, title) => {
     await row(text).getByRole('button', { name: '删除' }).click();
     const question = page.getByRole('dialog').filter({ hasText: title });
+    // A click while the question still zooms in can land beside its moving button.
+    await question.and(page.locator('.ant-modal:not(.ant-zoom-appear)')).waitFor();
     await question.getByRole('button', { name: /删\s*除/ }).click();
     await question.waitFor({ state: 'detached' });
     await waitForNotice(page, '已删除');
