@@ -88,8 +88,10 @@ describe('one stock ledger in a browser', () => {
     await product.getByRole('button', { name: '可用库存' }).click();
     const popover = page.locator('.ant-popover:visible');
     const entry = popover.getByRole('row').filter({ hasText: '深圳龙华自营仓' });
-    await entry.waitFor();
-    const popoverQty = number((await entry.locator('td').allInnerTexts())[1]);
+    // The cell is read once it shows its figure: while the pop-over fades in its text reads empty.
+    const quantity = entry.locator('td').nth(1).filter({ hasText: /\d/ });
+    await quantity.waitFor();
+    const popoverQty = number(await quantity.innerText());
     await page.keyboard.press('Escape');
     return { value, available, onShelf, popoverQty };
   };
