@@ -93,8 +93,8 @@ App::App(Options opts)
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };
-  for (const auto& spec : collections)
-    mount_collection(router, store, accounts, authorize, spec, kApiPrefix);
+  for (const auto& decl : collections)
+    mount_collection(router, store, accounts, authorize, decl, kApiPrefix);
   install_front();
 }
 
@@ -111,8 +111,8 @@ void App::reset() {
   apply_seed(
       store,
       [this](const std::string& name) {
-        for (const auto& spec : collections) {
-          if (spec.name == name) return SeedShape{spec.idField, spec.timestamps};
+        for (const auto& decl : collections) {
+          if (decl.name == name) return SeedShape{decl.idField, decl.timestamps};
         }
         return SeedShape{};
       },

@@ -68,7 +68,7 @@ class App {
   FaultInjector faults;
   NotificationHub hub;
   Router router;
-  std::vector<CollectionSpec> collections;
+  std::vector<CollectionDecl> collections;
   std::atomic<long long> tokenTtl;
   std::atomic<bool> stopping{false};
 
@@ -99,7 +99,7 @@ void add_warehouse_order_routes(App& app);
 // Replaces what GET /platform/release-train/current answers for a channel.
 void set_release_train(App& app, const std::string& channel, const json& train);
 // The declared domain collections (sandbox/lib/collections.cpp).
-std::vector<CollectionSpec> declared_collections();
+std::vector<CollectionDecl> declared_collections();
 // Inventory views, the ledger operations and the Amazon inventory snapshots (lib/domains/).
 void add_inventory_routes(App& app);
 

@@ -24,16 +24,16 @@ std::string id_text(const json& body, const char* key) {
 }
 
 // Sharing of records with colleagues (purchase orders and others).
-CollectionSpec shares() {
-  CollectionSpec spec;
-  spec.name = "shares";
-  spec.path = "/shares";
-  spec.guard = Guard::User;
-  spec.idPrefix = "sh-";
-  spec.shape = ListShape::Array;
-  spec.filters = {{"resourceType", {}, Match::Exact}, {"resourceId", {}, Match::Exact}};
-  spec.canUpdate = false;
-  spec.validate = [](const json& body, const json*, const HookContext& ctx) {
+CollectionDecl shares() {
+  CollectionDecl decl;
+  decl.name = "shares";
+  decl.path = "/shares";
+  decl.guard = Guard::User;
+  decl.idPrefix = "sh-";
+  decl.shape = ListShape::Array;
+  decl.filters = {{"resourceType", {}, Match::Exact}, {"resourceId", {}, Match::Exact}};
+  decl.canUpdate = false;
+  decl.validate = [](const json& body, const json*, const HookContext& ctx) {
     id_text(body, "resourceType");
     id_text(body, "resourceId");
     const std::string target = id_text(body, "targetUserId");
@@ -49,7 +49,7 @@ CollectionSpec shares() {
       throw ApiError(400, "targetUserId 不是本企业的同事");
     }
   };
-  spec.compute = [](json& record, const HookContext& ctx) {
+  decl.compute = [](json& record, const HookContext& ctx) {
     if (record.contains("targetUserId")) {
       record["targetId"] = scalar_text(record["targetUserId"]);
       record.erase("targetUserId");
@@ -58,19 +58,19 @@ CollectionSpec shares() {
     if (!record.contains("expiresAt")) record["expiresAt"] = nullptr;
     record["createdBy"] = ctx.principal.userId;
   };
-  return spec;
+  return decl;
 }
 
 }  // namespace
 
-std::vector<CollectionSpec> declared_collections() {
-  std::vector<CollectionSpec> all = {shares()};
+std::vector<CollectionDecl> declared_collections() {
+  std::vector<CollectionDecl> all = {shares()};
   for (auto domain : {products_collections, suppliers_collections, purchasing_collections,
                       sourcing_collections, warehouse_collections, warehouse_order_collections,
                       shipping_collections, dashboard_collections}) {
-    for (auto& spec : domain()) all.push_back(std::move(spec));
+    for (auto& decl : domain()) all.push_back(std::move(decl));
   }
-  for (auto& spec : inventory_collections()) all.push_back(std::move(spec));
+  for (auto& decl : inventory_collections()) all.push_back(std::move(decl));
   return all;
 }
 

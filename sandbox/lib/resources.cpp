@@ -122,8 +122,8 @@ std::string iso_now() {
   return buf;
 }
 
-bool record_matches(const CollectionSpec& spec, const json& record, const QueryParams& query) {
-  for (const Filter& filter : spec.filters) {
+bool record_matches(const CollectionDecl& decl, const json& record, const QueryParams& query) {
+  for (const Filter& filter : decl.filters) {
     std::string value = first_value(query, filter.key);
     if (value.empty()) continue;  // empty filters are left out by clients; treat them as absent
     bool any = false;
@@ -140,14 +140,14 @@ bool record_matches(const CollectionSpec& spec, const json& record, const QueryP
   return true;
 }
 
-Paging paging_for(ListShape shape, const CollectionSpec& spec, const QueryParams& query) {
+Paging paging_for(ListShape shape, const CollectionDecl& decl, const QueryParams& query) {
   Paging paging;
   std::string page = first_value(query, "page");
   std::string size = first_value(query, "pageSize");
   if (shape != ListShape::PagedRows && page.empty() && size.empty()) return paging;
   paging.page = page.empty() ? 1 : parse_positive(page, "page");
-  paging.pageSize = size.empty() ? spec.defaultPageSize : parse_positive(size, "pageSize");
-  if (paging.pageSize > spec.maxPageSize) paging.pageSize = spec.maxPageSize;
+  paging.pageSize = size.empty() ? decl.defaultPageSize : parse_positive(size, "pageSize");
+  if (paging.pageSize > decl.maxPageSize) paging.pageSize = decl.maxPageSize;
   return paging;
 }
 
@@ -184,29 +184,29 @@ json shape_list(ListShape shape, json items, std::size_t total, const Paging& pa
   return items;
 }
 
-void apply_action(const CollectionSpec& spec, json& record, const std::string& name) {
-  for (const Action& action : spec.actions) {
+void apply_action(const CollectionDecl& decl, json& record, const std::string& name) {
+  for (const Action& action : decl.actions) {
     if (action.name != name) continue;
     std::string current =
-        record.contains(spec.statusField) ? scalar_text(record[spec.statusField]) : std::string();
+        record.contains(decl.statusField) ? scalar_text(record[decl.statusField]) : std::string();
     bool allowed = action.from.empty();
     for (const auto& from : action.from) allowed = allowed || from == current;
     if (!allowed) {
       throw ApiError(409, "当前状态（" + (current.empty() ? std::string("无") : current) +
                               "）不允许执行此操作：" + name);
     }
-    if (!action.to.empty()) record[spec.statusField] = action.to;
+    if (!action.to.empty()) record[decl.statusField] = action.to;
     return;
   }
   throw ApiError(404, "未知操作：" + name);
 }
 
-std::string scope_for(const CollectionSpec&, const Principal& principal) { return principal.orgId; }
+std::string scope_for(const CollectionDecl&, const Principal& principal) { return principal.orgId; }
 
 namespace {
 
-void check_required(const CollectionSpec& spec, const json& body) {
-  for (const auto& key : spec.required) {
+void check_required(const CollectionDecl& decl, const json& body) {
+  for (const auto& key : decl.required) {
     auto it = body.find(key);
     if (it == body.end() || it->is_null() ||
         (it->is_string() && it->get_ref<const std::string&>().empty())) {
@@ -218,152 +218,152 @@ void check_required(const CollectionSpec& spec, const json& body) {
 }  // namespace
 
 void mount_collection(Router& router, Store& store, const Accounts& accounts,
-                      const Authorizer& authorize, const CollectionSpec& spec,
+                      const Authorizer& authorize, const CollectionDecl& decl,
                       const std::string& api_prefix) {
-  const std::string base = api_prefix + spec.path;
+  const std::string base = api_prefix + decl.path;
   const std::string item = base + "/{id}";
 
-  std::vector<ListRoute> lists = spec.lists;
-  if (lists.empty()) lists.push_back(ListRoute{"GET", "", spec.shape, false});
+  std::vector<ListRoute> lists = decl.lists;
+  if (lists.empty()) lists.push_back(ListRoute{"GET", "", decl.shape, false});
   for (const ListRoute& list : lists) {
     router.add(list.method, base + list.suffix,
-               [&store, &accounts, authorize, spec, list](RequestContext& ctx) {
-                 Principal who = authorize(ctx, spec.guard);
+               [&store, &accounts, authorize, decl, list](RequestContext& ctx) {
+                 Principal who = authorize(ctx, decl.guard);
                  QueryParams params = ctx.req.params;
                  if (list.filtersInBody) params = params_from_body(parse_object_body(ctx.req.body));
                  for (const auto& [key, value] : ctx.params) {
                    params.erase(key);
                    params.emplace(key, value);
                  }
-                 Paging paging = paging_for(list.shape, spec, params);
+                 Paging paging = paging_for(list.shape, decl, params);
                  // Copy only what the answer shows; counting the rest is enough for `total`.
                  const std::size_t size = static_cast<std::size_t>(paging.pageSize);
                  const std::size_t start =
                      size > 0 ? static_cast<std::size_t>(paging.page - 1) * size : 0;
                  json items = json::array();
                  std::size_t total = 0;
-                 store.scan(spec.name, scope_for(spec, who), [&](const json& doc) {
-                   if (record_matches(spec, doc, params)) {
+                 store.scan(decl.name, scope_for(decl, who), [&](const json& doc) {
+                   if (record_matches(decl, doc, params)) {
                      if (total >= start && (size == 0 || items.size() < size)) items.push_back(doc);
                      ++total;
                    }
                    return true;
                  });
-                 if (spec.present) {
-                   const std::string scope = scope_for(spec, who);
+                 if (decl.present) {
+                   const std::string scope = scope_for(decl, who);
                    HookContext hooks{who, store, scope, accounts};
-                   for (json& record : items) spec.present(record, hooks);
+                   for (json& record : items) decl.present(record, hooks);
                  }
                  send_json(ctx.res, 200, shape_list(list.shape, std::move(items), total, paging));
                });
   }
 
-  router.add("GET", item, [&store, &accounts, authorize, spec](RequestContext& ctx) {
-    Principal who = authorize(ctx, spec.guard);
-    const std::string scope = scope_for(spec, who);
-    auto doc = store.get(spec.name, scope, ctx.param("id"));
+  router.add("GET", item, [&store, &accounts, authorize, decl](RequestContext& ctx) {
+    Principal who = authorize(ctx, decl.guard);
+    const std::string scope = scope_for(decl, who);
+    auto doc = store.get(decl.name, scope, ctx.param("id"));
     if (!doc) throw ApiError(404, "记录不存在");
-    if (spec.present) spec.present(*doc, HookContext{who, store, scope, accounts});
+    if (decl.present) decl.present(*doc, HookContext{who, store, scope, accounts});
     send_json(ctx.res, 200, *doc);
   });
 
-  if (spec.canCreate) {
-    router.add("POST", base, [&store, &accounts, authorize, spec](RequestContext& ctx) {
-      Principal who = authorize(ctx, spec.guard);
+  if (decl.canCreate) {
+    router.add("POST", base, [&store, &accounts, authorize, decl](RequestContext& ctx) {
+      Principal who = authorize(ctx, decl.guard);
       json body = parse_object_body(ctx.req.body);
-      const std::string scope = scope_for(spec, who);
+      const std::string scope = scope_for(decl, who);
       HookContext hooks{who, store, scope, accounts};
-      check_required(spec, body);
-      if (spec.validate) spec.validate(body, nullptr, hooks);
+      check_required(decl, body);
+      if (decl.validate) decl.validate(body, nullptr, hooks);
       std::string id;
-      if (auto it = body.find(spec.idField); it != body.end() && !it->is_null()) {
+      if (auto it = body.find(decl.idField); it != body.end() && !it->is_null()) {
         if (!it->is_string() && !it->is_number_integer()) {
-          throw ApiError(400, "字段 " + spec.idField + " 必须是文本");
+          throw ApiError(400, "字段 " + decl.idField + " 必须是文本");
         }
         id = scalar_text(*it);
       }
-      if (!spec.initialStatus.empty() && !body.contains(spec.statusField)) {
-        body[spec.statusField] = spec.initialStatus;
+      if (!decl.initialStatus.empty() && !body.contains(decl.statusField)) {
+        body[decl.statusField] = decl.initialStatus;
       }
-      if (spec.timestamps) body["createdAt"] = body["updatedAt"] = iso_now();
-      if (spec.compute) spec.compute(body, hooks);
-      auto stored = store.insert(spec.name, scope, id, spec.idPrefix, body, spec.idField);
+      if (decl.timestamps) body["createdAt"] = body["updatedAt"] = iso_now();
+      if (decl.compute) decl.compute(body, hooks);
+      auto stored = store.insert(decl.name, scope, id, decl.idPrefix, body, decl.idField);
       if (!stored) throw ApiError(409, "记录已存在：" + id);
-      if (spec.afterWrite) spec.afterWrite(*store.get(spec.name, scope, *stored), hooks);
-      send_json(ctx.res, 201, *store.get(spec.name, scope, *stored));
+      if (decl.afterWrite) decl.afterWrite(*store.get(decl.name, scope, *stored), hooks);
+      send_json(ctx.res, 201, *store.get(decl.name, scope, *stored));
     });
   }
 
-  if (spec.canUpdate) {
-    router.add("PATCH", item, [&store, &accounts, authorize, spec](RequestContext& ctx) {
-      Principal who = authorize(ctx, spec.guard);
+  if (decl.canUpdate) {
+    router.add("PATCH", item, [&store, &accounts, authorize, decl](RequestContext& ctx) {
+      Principal who = authorize(ctx, decl.guard);
       json body = parse_object_body(ctx.req.body);
-      const std::string scope = scope_for(spec, who);
+      const std::string scope = scope_for(decl, who);
       HookContext hooks{who, store, scope, accounts};
-      body.erase(spec.idField);
+      body.erase(decl.idField);
       // Checked outside the store lock so the hook may read other records.
-      if (spec.validate) {
-        auto current = store.get(spec.name, scope, ctx.param("id"));
+      if (decl.validate) {
+        auto current = store.get(decl.name, scope, ctx.param("id"));
         if (!current) throw ApiError(404, "记录不存在");
-        spec.validate(body, &*current, hooks);
+        decl.validate(body, &*current, hooks);
       }
-      auto updated = store.update(spec.name, scope, ctx.param("id"), [&](json& record) {
+      auto updated = store.update(decl.name, scope, ctx.param("id"), [&](json& record) {
         for (auto& [key, value] : body.items()) record[key] = value;
-        if (spec.timestamps) record["updatedAt"] = iso_now();
-        if (spec.compute) spec.compute(record, hooks);
+        if (decl.timestamps) record["updatedAt"] = iso_now();
+        if (decl.compute) decl.compute(record, hooks);
       });
       if (!updated) throw ApiError(404, "记录不存在");
-      if (spec.afterWrite) {
-        spec.afterWrite(*updated, hooks);
-        updated = store.get(spec.name, scope, ctx.param("id")).value_or(*updated);
+      if (decl.afterWrite) {
+        decl.afterWrite(*updated, hooks);
+        updated = store.get(decl.name, scope, ctx.param("id")).value_or(*updated);
       }
       send_json(ctx.res, 200, *updated);
     });
   }
 
-  if (spec.canDelete) {
-    router.add("DELETE", item, [&store, &accounts, authorize, spec](RequestContext& ctx) {
-      Principal who = authorize(ctx, spec.guard);
-      const std::string scope = scope_for(spec, who);
-      if (spec.beforeDelete) {
-        auto current = store.get(spec.name, scope, ctx.param("id"));
+  if (decl.canDelete) {
+    router.add("DELETE", item, [&store, &accounts, authorize, decl](RequestContext& ctx) {
+      Principal who = authorize(ctx, decl.guard);
+      const std::string scope = scope_for(decl, who);
+      if (decl.beforeDelete) {
+        auto current = store.get(decl.name, scope, ctx.param("id"));
         if (!current) throw ApiError(404, "记录不存在");
-        spec.beforeDelete(*current, HookContext{who, store, scope, accounts});
+        decl.beforeDelete(*current, HookContext{who, store, scope, accounts});
       }
-      if (!store.remove(spec.name, scope, ctx.param("id"))) {
+      if (!store.remove(decl.name, scope, ctx.param("id"))) {
         throw ApiError(404, "记录不存在");
       }
       send_no_content(ctx.res);
     });
   }
 
-  for (const Action& action : spec.actions) {
+  for (const Action& action : decl.actions) {
     // Actions with a `before` effect are serialised, so the effect and the save see one state.
     auto serial = std::make_shared<std::mutex>();
     router.add("POST", item + "/" + action.name,
-               [&store, &accounts, authorize, spec, action, serial](RequestContext& ctx) {
-                 Principal who = authorize(ctx, spec.guard);
+               [&store, &accounts, authorize, decl, action, serial](RequestContext& ctx) {
+                 Principal who = authorize(ctx, decl.guard);
                  json body = parse_object_body(ctx.req.body);
-                 const std::string scope = scope_for(spec, who);
+                 const std::string scope = scope_for(decl, who);
                  HookContext hooks{who, store, scope, accounts};
                  std::unique_lock<std::mutex> lock(*serial, std::defer_lock);
                  if (action.before) {
                    lock.lock();
-                   auto current = store.get(spec.name, scope, ctx.param("id"));
+                   auto current = store.get(decl.name, scope, ctx.param("id"));
                    if (!current) throw ApiError(404, "记录不存在");
                    json checked = *current;
-                   apply_action(spec, checked, action.name);
+                   apply_action(decl, checked, action.name);
                    action.before(*current, body, hooks);
                  }
-                 auto updated = store.update(spec.name, scope, ctx.param("id"), [&](json& record) {
-                   apply_action(spec, record, action.name);
-                   if (spec.onAction) spec.onAction(record, action.name, body, hooks);
-                   if (spec.timestamps) record["updatedAt"] = iso_now();
-                   if (spec.compute) spec.compute(record, hooks);
+                 auto updated = store.update(decl.name, scope, ctx.param("id"), [&](json& record) {
+                   apply_action(decl, record, action.name);
+                   if (decl.onAction) decl.onAction(record, action.name, body, hooks);
+                   if (decl.timestamps) record["updatedAt"] = iso_now();
+                   if (decl.compute) decl.compute(record, hooks);
                  });
                  if (!updated) throw ApiError(404, "记录不存在");
                  if (action.after) action.after(*updated, body, hooks);
-                 auto fresh = store.get(spec.name, scope, ctx.param("id"));
+                 auto fresh = store.get(decl.name, scope, ctx.param("id"));
                  send_json(ctx.res, 200, fresh ? *fresh : *updated);
                });
   }

@@ -78,7 +78,7 @@ struct ListRoute {
   bool filtersInBody = false;
 };
 
-struct CollectionSpec {
+struct CollectionDecl {
   std::string name;  // storage collection
   std::string path;  // under /api/v1, e.g. "/vezade/warehouses"
   Guard guard = Guard::Enterprise;
@@ -119,29 +119,29 @@ struct CollectionSpec {
 using QueryParams = std::multimap<std::string, std::string>;
 
 // The pieces of the generic implementation, exposed for tests.
-bool record_matches(const CollectionSpec& spec, const json& record, const QueryParams& query);
+bool record_matches(const CollectionDecl& decl, const json& record, const QueryParams& query);
 struct Paging {
   int page = 1;
   int pageSize = 0;  // 0: no paging
 };
 // Throws ApiError 400 on a malformed `page` / `pageSize`.
-Paging paging_for(ListShape shape, const CollectionSpec& spec, const QueryParams& query);
+Paging paging_for(ListShape shape, const CollectionDecl& decl, const QueryParams& query);
 // The list answer for one page of rows out of `total` matches.
 json shape_list(ListShape shape, json items, std::size_t total, const Paging& paging);
 // Filters sent as a JSON object body, as query-style text values.
 QueryParams params_from_body(const json& body);
 // Sets the resulting status, or throws ApiError (404 unknown action, 409 not allowed from here).
-void apply_action(const CollectionSpec& spec, json& record, const std::string& action);
+void apply_action(const CollectionDecl& decl, json& record, const std::string& action);
 std::string iso_now();
 
 // Where a collection's records of a caller live.
-std::string scope_for(const CollectionSpec& spec, const Principal& principal);
+std::string scope_for(const CollectionDecl& decl, const Principal& principal);
 
 using Authorizer = std::function<Principal(RequestContext&, Guard)>;
 
 // Registers the collection's routes under `api_prefix` ("/api/v1").
 void mount_collection(Router& router, Store& store, const Accounts& accounts,
-                      const Authorizer& authorize, const CollectionSpec& spec,
+                      const Authorizer& authorize, const CollectionDecl& decl,
                       const std::string& api_prefix);
 
 }  // namespace velmor::sandbox

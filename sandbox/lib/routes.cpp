@@ -231,13 +231,13 @@ void workbook_export(App& app, WorkbookExport form) {
           QueryParams params = form.filtersInBody ? params_from_body(c.body) : c.ctx.req.params;
           std::size_t limit = form.limit;
           if (limit > 0) {
-            Paging paging = paging_for(ListShape::Array, *form.spec, params);
+            Paging paging = paging_for(ListShape::Array, *form.decl, params);
             if (paging.pageSize > 0)
               limit = std::min(limit, static_cast<std::size_t>(paging.pageSize));
           }
           std::vector<json> picked;
-          c.app.store.scan(form.spec->name, c.scope(), [&](const json& doc) {
-            if ((!form.keep || form.keep(doc)) && record_matches(*form.spec, doc, params))
+          c.app.store.scan(form.decl->name, c.scope(), [&](const json& doc) {
+            if ((!form.keep || form.keep(doc)) && record_matches(*form.decl, doc, params))
               picked.push_back(doc);
             return limit == 0 || picked.size() < limit;
           });

@@ -125,7 +125,7 @@ void status_batch(App& app, StatusBatch batch);
 struct WorkbookExport {
   std::string method = "GET";
   std::string path;
-  const CollectionSpec* spec = nullptr;  // collection and filters
+  const CollectionDecl* decl = nullptr;  // collection and filters
   bool filtersInBody = false;
   std::size_t limit = 0;  // 0: every match; else the body's pageSize up to this many
   std::vector<std::string> header;

@@ -16,20 +16,20 @@
 namespace velmor::sandbox {
 namespace {
 
-CollectionSpec orders_spec() {
-  CollectionSpec spec;
-  spec.name = "orders";
-  spec.path = "/vezade/orders";
-  spec.filters = {{"keyword", {"poNumber", "supplier.name"}, Match::Contains},
+CollectionDecl orders_spec() {
+  CollectionDecl decl;
+  decl.name = "orders";
+  decl.path = "/vezade/orders";
+  decl.filters = {{"keyword", {"poNumber", "supplier.name"}, Match::Contains},
                   {"status", {}, Match::OneOf},
                   {"warehouseId", {}, Match::Exact},
                   {"createdFrom", {"createdAt"}, Match::AtLeast},
                   {"createdTo", {"createdAt"}, Match::AtMost},
                   {"minTotal", {"total"}, Match::AtLeast}};
-  spec.actions = {{"approve", {"submitted"}, "approved", nullptr},
+  decl.actions = {{"approve", {"submitted"}, "approved", nullptr},
                   {"cancel", {"draft", "submitted"}, "cancelled", nullptr},
                   {"touch", {}, "", nullptr}};
-  return spec;
+  return decl;
 }
 
 TEST(Resources, FiltersMatchByKind) {
@@ -40,7 +40,7 @@ TEST(Resources, FiltersMatchByKind) {
                        {"tags", {"urgent", "fba"}},
                        {"createdAt", "2024-05-18T10:00:00Z"},
                        {"total", 99.5}};
-  const CollectionSpec spec = orders_spec();
+  const CollectionDecl decl = orders_spec();
   struct Case {
     QueryParams query;
     bool match;
@@ -65,25 +65,25 @@ TEST(Resources, FiltersMatchByKind) {
       {{{"unknownKey", "x"}}, true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(record_matches(spec, record, c.query), c.match)
+    EXPECT_EQ(record_matches(decl, record, c.query), c.match)
         << (c.query.empty() ? "" : c.query.begin()->first + "=" + c.query.begin()->second);
   }
   json missing = record;
   missing.erase("warehouseId");
-  EXPECT_FALSE(record_matches(spec, missing, {{"warehouseId", "12"}}));
+  EXPECT_FALSE(record_matches(decl, missing, {{"warehouseId", "12"}}));
 }
 
 TEST(Resources, PagingAndListShapes) {
-  CollectionSpec spec = orders_spec();
-  Paging p = paging_for(ListShape::PagedRows, spec, {});
+  CollectionDecl decl = orders_spec();
+  Paging p = paging_for(ListShape::PagedRows, decl, {});
   EXPECT_EQ(p.page, 1);
   EXPECT_EQ(p.pageSize, 20);
-  p = paging_for(ListShape::PagedRows, spec, {{"page", "3"}, {"pageSize", "9999"}});
+  p = paging_for(ListShape::PagedRows, decl, {{"page", "3"}, {"pageSize", "9999"}});
   EXPECT_EQ(p.page, 3);
   EXPECT_EQ(p.pageSize, 500);
-  EXPECT_EQ(paging_for(ListShape::Array, spec, {}).pageSize, 0);
+  EXPECT_EQ(paging_for(ListShape::Array, decl, {}).pageSize, 0);
   for (const char* bad : {"0", "-1", "x", "1.5", "99999999999"}) {
-    EXPECT_THROW(paging_for(ListShape::PagedRows, spec, {{"page", bad}}), ApiError) << bad;
+    EXPECT_THROW(paging_for(ListShape::PagedRows, decl, {{"page", bad}}), ApiError) << bad;
   }
   const json rows = json::array({{{"id", "a"}}});
   EXPECT_EQ(shape_list(ListShape::Array, rows, 7, {}), rows);
@@ -96,28 +96,28 @@ TEST(Resources, PagingAndListShapes) {
 }
 
 TEST(Resources, ActionsFollowTheirStatusTable) {
-  const CollectionSpec spec = orders_spec();
+  const CollectionDecl decl = orders_spec();
   json record = {{"status", "draft"}};
   try {
-    apply_action(spec, record, "approve");
+    apply_action(decl, record, "approve");
     FAIL() << "approve from draft must be refused";
   } catch (const ApiError& e) {
     EXPECT_EQ(e.status, 409);
     EXPECT_NE(std::string(e.what()).find("draft"), std::string::npos);
   }
   EXPECT_EQ(record["status"], "draft");  // unchanged after a refusal
-  apply_action(spec, record, "cancel");
+  apply_action(decl, record, "cancel");
   EXPECT_EQ(record["status"], "cancelled");
-  apply_action(spec, record, "touch");  // allowed from anywhere, status kept
+  apply_action(decl, record, "touch");  // allowed from anywhere, status kept
   EXPECT_EQ(record["status"], "cancelled");
   try {
-    apply_action(spec, record, "launch");
+    apply_action(decl, record, "launch");
     FAIL();
   } catch (const ApiError& e) {
     EXPECT_EQ(e.status, 404);
   }
   json no_status = json::object();
-  EXPECT_THROW(apply_action(spec, no_status, "approve"), ApiError);
+  EXPECT_THROW(apply_action(decl, no_status, "approve"), ApiError);
 }
 
 TEST(Json, BodiesAreParsedSafely) {

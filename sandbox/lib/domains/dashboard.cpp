@@ -298,15 +298,15 @@ void add_dashboard_routes(App& app) {
 namespace {
 
 // Authorised 1688 buyer accounts; created by the OAuth flow, so no plain create or edit here.
-CollectionSpec alibaba_credentials() {
-  CollectionSpec spec;
-  spec.name = kCredentials;
-  spec.path = "/vezade/alibaba/credentials";
-  spec.idPrefix = "cred-";
-  spec.shape = ListShape::Array;
-  spec.canCreate = false;
-  spec.canUpdate = false;
-  spec.onAction = [](json& record, const std::string& action, const json&, const HookContext&) {
+CollectionDecl alibaba_credentials() {
+  CollectionDecl decl;
+  decl.name = kCredentials;
+  decl.path = "/vezade/alibaba/credentials";
+  decl.idPrefix = "cred-";
+  decl.shape = ListShape::Array;
+  decl.canCreate = false;
+  decl.canUpdate = false;
+  decl.onAction = [](json& record, const std::string& action, const json&, const HookContext&) {
     if (action != "sync") return;
     record["lastSyncedAt"] = iso_now();
     // The synchronisation result rides along with the record.
@@ -316,12 +316,12 @@ CollectionSpec alibaba_credentials() {
   };
   Action sync;
   sync.name = "sync";
-  spec.actions = {sync};
-  return spec;
+  decl.actions = {sync};
+  return decl;
 }
 
 }  // namespace
 
-std::vector<CollectionSpec> dashboard_collections() { return {alibaba_credentials()}; }
+std::vector<CollectionDecl> dashboard_collections() { return {alibaba_credentials()}; }
 
 }  // namespace velmor::sandbox

@@ -7,14 +7,14 @@
 
 namespace velmor::sandbox {
 
-std::vector<CollectionSpec> products_collections();
-std::vector<CollectionSpec> suppliers_collections();
-std::vector<CollectionSpec> purchasing_collections();
-std::vector<CollectionSpec> sourcing_collections();
-std::vector<CollectionSpec> warehouse_collections();
-std::vector<CollectionSpec> warehouse_order_collections();
-std::vector<CollectionSpec> shipping_collections();
-std::vector<CollectionSpec> dashboard_collections();
-std::vector<CollectionSpec> inventory_collections();
+std::vector<CollectionDecl> products_collections();
+std::vector<CollectionDecl> suppliers_collections();
+std::vector<CollectionDecl> purchasing_collections();
+std::vector<CollectionDecl> sourcing_collections();
+std::vector<CollectionDecl> warehouse_collections();
+std::vector<CollectionDecl> warehouse_order_collections();
+std::vector<CollectionDecl> shipping_collections();
+std::vector<CollectionDecl> dashboard_collections();
+std::vector<CollectionDecl> inventory_collections();
 
 }  // namespace velmor::sandbox

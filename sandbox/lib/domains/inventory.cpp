@@ -62,33 +62,33 @@ void present_costs(json& row, const HookContext&) {
 }
 
 // GET /vezade/inventory/detail: the ledger rows, 50 a page.
-CollectionSpec ledger() {
-  CollectionSpec spec;
-  spec.name = kLedgerCollection;
-  spec.path = "/vezade/inventory";
-  spec.lists = {{"GET", "/detail", ListShape::Data, false}};
-  spec.filters = {{"warehouseId", {}, Match::Exact},
+CollectionDecl ledger() {
+  CollectionDecl decl;
+  decl.name = kLedgerCollection;
+  decl.path = "/vezade/inventory";
+  decl.lists = {{"GET", "/detail", ListShape::Data, false}};
+  decl.filters = {{"warehouseId", {}, Match::Exact},
                   {"skuId", {}, Match::Exact},
                   {"keyword", {"skuCode", "skuName", "sellerSku"}, Match::Contains}};
-  spec.defaultPageSize = 50;
-  spec.canCreate = spec.canUpdate = spec.canDelete = false;
-  spec.timestamps = false;
-  spec.present = present_costs;
-  return spec;
+  decl.defaultPageSize = 50;
+  decl.canCreate = decl.canUpdate = decl.canDelete = false;
+  decl.timestamps = false;
+  decl.present = present_costs;
+  return decl;
 }
 
 // POST /vezade/warehouse/inventory-records/list. Seed rows are dated one day apart back from today.
-CollectionSpec records() {
-  CollectionSpec spec;
-  spec.name = kRecordCollection;
-  spec.path = "/vezade/warehouse/inventory-records";
-  spec.lists = {{"POST", "/list", ListShape::PagedRows, true}};
-  spec.filters = {{"warehouseId", {}, Match::Exact},
+CollectionDecl records() {
+  CollectionDecl decl;
+  decl.name = kRecordCollection;
+  decl.path = "/vezade/warehouse/inventory-records";
+  decl.lists = {{"POST", "/list", ListShape::PagedRows, true}};
+  decl.filters = {{"warehouseId", {}, Match::Exact},
                   {"skuId", {}, Match::Exact},
                   {"changeType", {}, Match::Exact},
                   {"search", {"sourceNo"}, Match::Contains}};
-  spec.canCreate = spec.canUpdate = spec.canDelete = false;
-  return spec;
+  decl.canCreate = decl.canUpdate = decl.canDelete = false;
+  return decl;
 }
 
 // ---- derived views ----
@@ -513,7 +513,7 @@ json enter_costs(App& app, const Principal& who, const json& body) {
 
 }  // namespace
 
-std::vector<CollectionSpec> inventory_collections() { return {ledger(), records()}; }
+std::vector<CollectionDecl> inventory_collections() { return {ledger(), records()}; }
 
 void add_inventory_routes(App& app) {
   const std::string base = "/vezade/inventory";

@@ -74,19 +74,19 @@ std::vector<json> offers_of(const Store& store, const std::string& scope, const 
   return offers;
 }
 
-CollectionSpec materials() {
-  CollectionSpec spec;
-  spec.name = kMaterials;
-  spec.path = "/vezade/material";
-  spec.idPrefix = "m-";
-  spec.shape = ListShape::Rows;
-  spec.filters = {
+CollectionDecl materials() {
+  CollectionDecl decl;
+  decl.name = kMaterials;
+  decl.path = "/vezade/material";
+  decl.idPrefix = "m-";
+  decl.shape = ListShape::Rows;
+  decl.filters = {
       {"search", {"skuCode", "skuName", "sellerSku", "remark", "brand"}, Match::Contains},
       {"brand", {}, Match::Contains},
       {"materialKind", {}, Match::Exact}};
-  spec.required = {"sku"};
-  spec.canDelete = false;  // products are soft-deleted through deleteData
-  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+  decl.required = {"sku"};
+  decl.canDelete = false;  // products are soft-deleted through deleteData
+  decl.validate = [](const json& body, const json* existing, const HookContext& ctx) {
     for (const char* key : {"sku", "productName", "asin", "upc", "brand", "specification",
                             "materialKind", "purchaseUrl", "remark"}) {
       if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {
@@ -113,8 +113,8 @@ CollectionSpec materials() {
       }
     }
   };
-  spec.present = present_cost;
-  spec.compute = [](json& record, const HookContext&) {
+  decl.present = present_cost;
+  decl.compute = [](json& record, const HookContext&) {
     record.erase("costPrice");  // read from the default supplier offer, never stored here
     for (const auto& [write, stored] : kAliases) {
       if (record.contains(write)) record[stored] = record[write];
@@ -125,7 +125,7 @@ CollectionSpec materials() {
     if (!record.contains("isSmallLight")) record["isSmallLight"] = false;
     if (!record.contains("tagIds")) record["tagIds"] = json::array();
   };
-  return spec;
+  return decl;
 }
 
 // The list rows without the per-product sub-tables the pop-overs load on their own.
@@ -242,33 +242,33 @@ std::string serial_for(const Store& store, const std::string& scope) {
 }  // namespace
 
 // Brands and categories as far as the product pickers need them.
-CollectionSpec brands() {
-  CollectionSpec spec;
-  spec.name = "material_brands";
-  spec.path = "/vezade/material/brands";
-  spec.idPrefix = "br-";
-  spec.shape = ListShape::Array;
-  spec.required = {"brandName"};
-  return spec;
+CollectionDecl brands() {
+  CollectionDecl decl;
+  decl.name = "material_brands";
+  decl.path = "/vezade/material/brands";
+  decl.idPrefix = "br-";
+  decl.shape = ListShape::Array;
+  decl.required = {"brandName"};
+  return decl;
 }
 
-CollectionSpec categories() {
-  CollectionSpec spec;
-  spec.name = "material_categories";
-  spec.path = "/vezade/material-categories";
-  spec.idPrefix = "cat-";
-  spec.shape = ListShape::Array;
-  spec.required = {"name"};
-  return spec;
+CollectionDecl categories() {
+  CollectionDecl decl;
+  decl.name = "material_categories";
+  decl.path = "/vezade/material-categories";
+  decl.idPrefix = "cat-";
+  decl.shape = ListShape::Array;
+  decl.required = {"name"};
+  return decl;
 }
 
-std::vector<CollectionSpec> products_collections() { return {materials(), brands(), categories()}; }
+std::vector<CollectionDecl> products_collections() { return {materials(), brands(), categories()}; }
 
 void add_product_routes(App& app) {
   const std::string base = "/vezade/material";
   // The product list: soft-deleted rows only when asked for. POST takes its filters as a body
   // (the list page), GET as a query (the pickers' short form).
-  static const CollectionSpec list_spec = materials();
+  static const CollectionDecl list_spec = materials();
   auto list = [&app](Call& c, bool from_body) -> Reply {
     const std::string& scope = c.scope();
     QueryParams params = from_body ? params_from_body(c.body) : QueryParams(c.ctx.req.params);
@@ -550,7 +550,7 @@ void add_product_routes(App& app) {
   };
   WorkbookExport active;
   active.path = base + "/export";
-  active.spec = &list_spec;
+  active.decl = &list_spec;
   active.header = template_rows()[0];
   active.keep = [](const json& doc) { return !is_deleted(doc); };
   active.row = sheet;
@@ -559,7 +559,7 @@ void add_product_routes(App& app) {
   WorkbookExport records;
   records.method = "POST";
   records.path = base + "/downExcelRecords";
-  records.spec = &list_spec;
+  records.decl = &list_spec;
   records.header = template_rows()[0];
   records.check = [](Call& c) {
     if (c.body.value("downtype", "") != "material") throw ApiError(400, "不支持的导出类型");
@@ -577,7 +577,7 @@ void add_product_routes(App& app) {
   import.path = base + "/uploadBaseInfoFile";
   import.map = [](const std::vector<std::string>& cells, std::size_t, Call& c)
                    ->json {
-                     static const CollectionSpec spec = materials();
+                     static const CollectionDecl decl = materials();
   json body = product_from_cells(cells);
   const std::string sku = text_of(body, "sku");
   if (sku.empty()) throw ApiError(400, "缺少 SKU");
@@ -598,13 +598,13 @@ void add_product_routes(App& app) {
     c.app.store.update(kMaterials, c.scope(), id, [&](json& doc) {
       for (auto& [key, value] : body.items()) doc[key] = value;
       doc["updatedAt"] = iso_now();
-      spec.compute(doc, hooks);
+      decl.compute(doc, hooks);
     });
     return json{{"sku", sku}, {"id", id}, {"status", "updated"}};
   }
   body["createdAt"] = body["updatedAt"] = iso_now();
-  spec.compute(body, hooks);
-  auto id = c.app.store.insert(kMaterials, c.scope(), "", spec.idPrefix, body);
+  decl.compute(body, hooks);
+  auto id = c.app.store.insert(kMaterials, c.scope(), "", decl.idPrefix, body);
   return json{{"sku", sku}, {"id", *id}, {"status", "created"}};
 };
 workbook_import(app, std::move(import));

@@ -227,24 +227,24 @@ void on_action(json& po, const std::string& action, const json& body, const Hook
   po["history"].push_back(entry);
 }
 
-CollectionSpec orders() {
-  CollectionSpec spec;
-  spec.name = kOrders;
-  spec.path = "/vezade/purchase-orders";
-  spec.idPrefix = "po-";
-  spec.shape = ListShape::Array;
-  spec.maxPageSize = 1000;
-  spec.filters = {{"status", {"poStatus"}, Match::Exact}, {"supplierId", {}, Match::Exact}};
-  spec.statusField = "poStatus";
-  spec.initialStatus = "draft";
+CollectionDecl orders() {
+  CollectionDecl decl;
+  decl.name = kOrders;
+  decl.path = "/vezade/purchase-orders";
+  decl.idPrefix = "po-";
+  decl.shape = ListShape::Array;
+  decl.maxPageSize = 1000;
+  decl.filters = {{"status", {"poStatus"}, Match::Exact}, {"supplierId", {}, Match::Exact}};
+  decl.statusField = "poStatus";
+  decl.initialStatus = "draft";
   // Orders change through their workflow and line edits only; there is no whole-order replace and
   // no delete (an order ends cancelled or closed).
-  spec.canUpdate = false;
-  spec.canDelete = false;
-  spec.required = {"supplierId"};
+  decl.canUpdate = false;
+  decl.canDelete = false;
+  decl.required = {"supplierId"};
   const std::vector<std::string> open = {"draft", "pending", "approved",
                                          "sent",  "partial", "received"};
-  spec.actions = {
+  decl.actions = {
       {"submit", {"draft"}, "pending", nullptr},
       {"approve", {"pending"}, "approved", nullptr},
       {"reject", {"pending"}, "draft", nullptr},
@@ -253,7 +253,7 @@ CollectionSpec orders() {
       {"close", {"received"}, "closed", nullptr},
       {"cancel", open, "cancelled", nullptr},
   };
-  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+  decl.validate = [](const json& body, const json* existing, const HookContext& ctx) {
     for (const char* key : {"supplierId", "poNumber", "currencyCode", "expectedDeliveryDate",
                             "warehouseId", "shippingAddress", "notes"}) {
       if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {
@@ -267,9 +267,9 @@ CollectionSpec orders() {
     }
     if (existing && body.contains("poStatus")) throw ApiError(400, "状态只能通过流程操作改变");
   };
-  spec.compute = compute_order;
+  decl.compute = compute_order;
   // Answers carry what users read and type: the supplier's name and the lines' SKU codes.
-  spec.present = [](json& po, const HookContext& ctx) {
+  decl.present = [](json& po, const HookContext& ctx) {
     if (po.contains("supplierId") && po["supplierId"].is_string()) {
       if (auto supplier =
               ctx.store.get("suppliers", ctx.scope, po["supplierId"].get<std::string>()))
@@ -284,8 +284,8 @@ CollectionSpec orders() {
       }
     }
   };
-  spec.onAction = on_action;
-  return spec;
+  decl.onAction = on_action;
+  return decl;
 }
 
 std::string printer_key(const std::string& warehouse) {
@@ -294,7 +294,7 @@ std::string printer_key(const std::string& warehouse) {
 
 }  // namespace
 
-std::vector<CollectionSpec> purchasing_collections() { return {orders()}; }
+std::vector<CollectionDecl> purchasing_collections() { return {orders()}; }
 
 void add_purchasing_routes(App& app) {
   const std::string base = "/vezade/purchase-orders";

@@ -3,6 +3,6 @@
 
 namespace velmor::sandbox {
 
-std::vector<CollectionSpec> shipping_collections() { return {}; }
+std::vector<CollectionDecl> shipping_collections() { return {}; }
 
 }  // namespace velmor::sandbox

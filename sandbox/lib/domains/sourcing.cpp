@@ -3,6 +3,6 @@
 
 namespace velmor::sandbox {
 
-std::vector<CollectionSpec> sourcing_collections() { return {}; }
+std::vector<CollectionDecl> sourcing_collections() { return {}; }
 
 }  // namespace velmor::sandbox

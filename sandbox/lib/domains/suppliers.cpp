@@ -25,16 +25,16 @@ void require_texts(const json& body, std::initializer_list<const char*> keys) {
   }
 }
 
-CollectionSpec suppliers() {
-  CollectionSpec spec;
-  spec.name = kSuppliers;
-  spec.path = "/vezade/suppliers";
-  spec.idPrefix = "sup-";
-  spec.shape = ListShape::Array;
-  spec.maxPageSize = 1000;
-  spec.filters = {{"supplierType", {}, Match::Exact}, {"isPreferred", {}, Match::Exact}};
-  spec.required = {"shortName"};
-  spec.validate = [](const json& body, const json*, const HookContext&) {
+CollectionDecl suppliers() {
+  CollectionDecl decl;
+  decl.name = kSuppliers;
+  decl.path = "/vezade/suppliers";
+  decl.idPrefix = "sup-";
+  decl.shape = ListShape::Array;
+  decl.maxPageSize = 1000;
+  decl.filters = {{"supplierType", {}, Match::Exact}, {"isPreferred", {}, Match::Exact}};
+  decl.required = {"shortName"};
+  decl.validate = [](const json& body, const json*, const HookContext&) {
     require_texts(body, {"shortName", "fullName", "supplierCode", "supplierType", "contactName",
                          "contactPhone", "contactEmail", "address", "countryCode", "shopLink",
                          "paymentTerms", "currencyCode", "remark"});
@@ -47,38 +47,38 @@ CollectionSpec suppliers() {
       if (r < 0 || r > 5) throw ApiError(400, "评分必须在 0 到 5 之间");
     }
   };
-  spec.compute = [](json& record, const HookContext&) {
+  decl.compute = [](json& record, const HookContext&) {
     if (!record.contains("supplierType")) record["supplierType"] = "manufacturer";
     if (!record.contains("status")) record["status"] = "active";
     if (!record.contains("isPreferred")) record["isPreferred"] = false;
     if (!record.contains("leadTimeDays")) record["leadTimeDays"] = 30;
     if (!record.contains("rating")) record["rating"] = 0;
   };
-  return spec;
+  return decl;
 }
 
-CollectionSpec relations() {
-  CollectionSpec spec;
-  spec.name = kRelations;
-  spec.path = "/vezade/suppliers/sku-relations";
-  spec.idPrefix = "ssr-";
-  spec.shape = ListShape::Array;
-  spec.filters = {{"supplierId", {}, Match::Exact}, {"skuId", {}, Match::Exact}};
-  spec.required = {"supplierId", "skuId"};
-  spec.canUpdate = spec.canDelete = false;  // offers change through the product editor's paths
-  return spec;
+CollectionDecl relations() {
+  CollectionDecl decl;
+  decl.name = kRelations;
+  decl.path = "/vezade/suppliers/sku-relations";
+  decl.idPrefix = "ssr-";
+  decl.shape = ListShape::Array;
+  decl.filters = {{"supplierId", {}, Match::Exact}, {"skuId", {}, Match::Exact}};
+  decl.required = {"supplierId", "skuId"};
+  decl.canUpdate = decl.canDelete = false;  // offers change through the product editor's paths
+  return decl;
 }
 
-CollectionSpec tiers() {
-  CollectionSpec spec;
-  spec.name = kTiers;
-  spec.path = "/vezade/suppliers/price-tiers";
-  spec.idPrefix = "tier-";
-  spec.shape = ListShape::Array;
-  spec.filters = {{"relationId", {}, Match::Exact}};
-  spec.required = {"relationId", "minQty", "unitPrice"};
-  spec.canUpdate = spec.canDelete = false;
-  return spec;
+CollectionDecl tiers() {
+  CollectionDecl decl;
+  decl.name = kTiers;
+  decl.path = "/vezade/suppliers/price-tiers";
+  decl.idPrefix = "tier-";
+  decl.shape = ListShape::Array;
+  decl.filters = {{"relationId", {}, Match::Exact}};
+  decl.required = {"relationId", "minQty", "unitPrice"};
+  decl.canUpdate = decl.canDelete = false;
+  return decl;
 }
 
 std::vector<json> rows_where(const Store& store, const std::string& collection,
@@ -121,7 +121,7 @@ double positive_qty(const RequestContext& ctx) {
 
 }  // namespace
 
-std::vector<CollectionSpec> suppliers_collections() { return {suppliers(), relations(), tiers()}; }
+std::vector<CollectionDecl> suppliers_collections() { return {suppliers(), relations(), tiers()}; }
 
 void add_supplier_routes(App& app) {
   const std::string base = "/vezade/suppliers";

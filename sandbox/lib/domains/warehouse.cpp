@@ -27,18 +27,18 @@ void make_only_default(const json& record, const HookContext& ctx) {
 }
 
 // Warehouses (master data of the warehouse pages). One default per enterprise.
-CollectionSpec warehouses() {
-  CollectionSpec spec;
-  spec.name = "warehouses";
-  spec.path = "/vezade/warehouse";
-  spec.idPrefix = "wh-";
-  spec.lists = {{"GET", "/list", ListShape::Array, false},
+CollectionDecl warehouses() {
+  CollectionDecl decl;
+  decl.name = "warehouses";
+  decl.path = "/vezade/warehouse";
+  decl.idPrefix = "wh-";
+  decl.lists = {{"GET", "/list", ListShape::Array, false},
                 {"POST", "/listpage", ListShape::PagedRows, true}};
-  spec.filters = {{"search", {"name", "warehouseCode", "city"}, Match::Contains},
+  decl.filters = {{"search", {"name", "warehouseCode", "city"}, Match::Contains},
                   {"warehouseType", {}, Match::Exact},
                   {"isActive", {}, Match::Exact}};
-  spec.required = {"name"};
-  spec.validate = [](const json& body, const json*, const HookContext&) {
+  decl.required = {"name"};
+  decl.validate = [](const json& body, const json*, const HookContext&) {
     for (const char* key : {"name", "warehouseCode", "warehouseType", "countryCode", "remark"}) {
       if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {
         throw ApiError(400, std::string("字段 ") + key + " 必须是文本");
@@ -49,12 +49,12 @@ CollectionSpec warehouses() {
       throw ApiError(400, "仓库名称不能为空");
     }
   };
-  spec.compute = [](json& record, const HookContext&) {
+  decl.compute = [](json& record, const HookContext&) {
     if (!record.contains("isActive")) record["isActive"] = true;
     if (!record.contains("isDefault")) record["isDefault"] = false;
   };
   // One default per enterprise: marking one (create, update or set-default) clears the others.
-  spec.afterWrite = [](const json& record, const HookContext& ctx) {
+  decl.afterWrite = [](const json& record, const HookContext& ctx) {
     if (record.value("isDefault", false)) make_only_default(record, ctx);
   };
   Action set_default;
@@ -64,7 +64,7 @@ CollectionSpec warehouses() {
   };
   // A warehouse that still holds stock, or the default one, stays: its stock rows would be
   // orphaned, and every page that preselects the default would lose it.
-  spec.beforeDelete = [](const json& record, const HookContext& ctx) {
+  decl.beforeDelete = [](const json& record, const HookContext& ctx) {
     const std::string name = record.value("name", record.value("id", ""));
     if (record.value("isDefault", false)) {
       throw ApiError(409, "仓库「" + name + "」是默认仓库，请先将其他仓库设为默认后再删除");
@@ -83,8 +83,8 @@ CollectionSpec warehouses() {
                               " 件），不能删除；请先出库或调拨");
     }
   };
-  spec.actions = {set_default};
-  return spec;
+  decl.actions = {set_default};
+  return decl;
 }
 
 // Refuses a body field that is present but not text (clients send texts or leave them out).
@@ -127,37 +127,37 @@ void present_warehouse_name(json& record, const HookContext& ctx) {
 }
 
 // Ship-from, ship-to and return addresses of the warehouses.
-CollectionSpec addresses() {
-  CollectionSpec spec;
-  spec.name = "warehouse-addresses";
-  spec.path = "/vezade/warehouse/addresses";
-  spec.idPrefix = "wa-";
-  spec.shape = ListShape::Array;
-  spec.filters = {{"warehouseId", {}, Match::Exact}, {"addressKind", {}, Match::Exact}};
-  spec.required = {"warehouseId"};
-  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+CollectionDecl addresses() {
+  CollectionDecl decl;
+  decl.name = "warehouse-addresses";
+  decl.path = "/vezade/warehouse/addresses";
+  decl.idPrefix = "wa-";
+  decl.shape = ListShape::Array;
+  decl.filters = {{"warehouseId", {}, Match::Exact}, {"addressKind", {}, Match::Exact}};
+  decl.required = {"warehouseId"};
+  decl.validate = [](const json& body, const json* existing, const HookContext& ctx) {
     require_texts(body, {"addressKind", "contactName", "contactPhone", "countryCode", "province",
                          "city", "district", "addressLine", "postalCode"});
     require_warehouse(body, existing, ctx);
   };
-  spec.compute = [](json& record, const HookContext&) {
+  decl.compute = [](json& record, const HookContext&) {
     record.erase("warehouseName");
     if (!record.contains("addressKind")) record["addressKind"] = "ship_from";
     if (!record.contains("isDefault")) record["isDefault"] = false;
   };
-  spec.present = present_warehouse_name;
-  return spec;
+  decl.present = present_warehouse_name;
+  return decl;
 }
 
 // The lookup list of warehouse types; a type's code is fixed once created.
-CollectionSpec types() {
-  CollectionSpec spec;
-  spec.name = "warehouse-types";
-  spec.path = "/vezade/warehouse/types";
-  spec.idPrefix = "wt-";
-  spec.lists = {{"GET", "/list", ListShape::Array, false}};
-  spec.required = {"typeCode", "typeName"};
-  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+CollectionDecl types() {
+  CollectionDecl decl;
+  decl.name = "warehouse-types";
+  decl.path = "/vezade/warehouse/types";
+  decl.idPrefix = "wt-";
+  decl.lists = {{"GET", "/list", ListShape::Array, false}};
+  decl.required = {"typeCode", "typeName"};
+  decl.validate = [](const json& body, const json* existing, const HookContext& ctx) {
     require_texts(body, {"typeCode", "typeName", "description"});
     require_number(body, "sortOrder");
     const std::string code = text_or(body, existing, "typeCode");
@@ -175,25 +175,25 @@ CollectionSpec types() {
     });
     if (taken) throw ApiError(409, "类型编码已存在：" + code);
   };
-  spec.compute = [](json& record, const HookContext&) {
+  decl.compute = [](json& record, const HookContext&) {
     if (!record.contains("sortOrder")) record["sortOrder"] = 0;
     if (!record.contains("isActive")) record["isActive"] = true;
   };
-  return spec;
+  return decl;
 }
 
 // Storage locations of a warehouse. Shelf codes are unique within their warehouse.
-CollectionSpec shelves() {
-  CollectionSpec spec;
-  spec.name = "shelves";
-  spec.path = "/vezade/warehouse/shelves";
-  spec.idPrefix = "sh-";
-  spec.lists = {{"POST", "/list", ListShape::Array, true},
+CollectionDecl shelves() {
+  CollectionDecl decl;
+  decl.name = "shelves";
+  decl.path = "/vezade/warehouse/shelves";
+  decl.idPrefix = "sh-";
+  decl.lists = {{"POST", "/list", ListShape::Array, true},
                 {"GET", "/by-warehouse/{warehouseId}", ListShape::Array, false}};
-  spec.filters = {{"warehouseId", {}, Match::Exact},
+  decl.filters = {{"warehouseId", {}, Match::Exact},
                   {"search", {"shelfCode", "shelfName", "zone"}, Match::Contains}};
-  spec.required = {"warehouseId", "shelfCode"};
-  spec.validate = [](const json& body, const json* existing, const HookContext& ctx) {
+  decl.required = {"warehouseId", "shelfCode"};
+  decl.validate = [](const json& body, const json* existing, const HookContext& ctx) {
     require_texts(body, {"shelfCode", "shelfName", "shelfKind", "zone", "remark"});
     require_number(body, "capacity");
     require_warehouse(body, existing, ctx);
@@ -208,40 +208,40 @@ CollectionSpec shelves() {
     });
     if (taken) throw ApiError(409, "库位编码已存在：" + code);
   };
-  spec.compute = [](json& record, const HookContext&) {
+  decl.compute = [](json& record, const HookContext&) {
     record.erase("warehouseName");
     if (!record.contains("shelfKind")) record["shelfKind"] = "storage";
     if (!record.contains("isActive")) record["isActive"] = true;
   };
-  spec.present = present_warehouse_name;
-  return spec;
+  decl.present = present_warehouse_name;
+  return decl;
 }
 
 // What lies on which shelf; read-only here (stock moves through warehouse documents).
-CollectionSpec shelf_inventory() {
-  CollectionSpec spec;
-  spec.name = "shelf-inventory";
-  spec.path = "/vezade/warehouse/shelf-inventory";
-  spec.idPrefix = "si-";
-  spec.lists = {{"POST", "/list", ListShape::Array, true}};
-  spec.filters = {{"warehouseId", {}, Match::Exact},
+CollectionDecl shelf_inventory() {
+  CollectionDecl decl;
+  decl.name = "shelf-inventory";
+  decl.path = "/vezade/warehouse/shelf-inventory";
+  decl.idPrefix = "si-";
+  decl.lists = {{"POST", "/list", ListShape::Array, true}};
+  decl.filters = {{"warehouseId", {}, Match::Exact},
                   {"shelfId", {}, Match::Exact},
                   {"skuId", {}, Match::Exact},
                   {"search", {"sku", "skuName"}, Match::Contains}};
-  spec.canCreate = spec.canUpdate = spec.canDelete = false;
-  spec.present = [](json& record, const HookContext& ctx) {
+  decl.canCreate = decl.canUpdate = decl.canDelete = false;
+  decl.present = [](json& record, const HookContext& ctx) {
     present_warehouse_name(record, ctx);
     const std::string shelf = record.value("shelfId", "");
     if (auto found = shelf.empty() ? std::nullopt : ctx.store.get("shelves", ctx.scope, shelf)) {
       record["shelfCode"] = found->value("shelfCode", "");
     }
   };
-  return spec;
+  return decl;
 }
 
 }  // namespace
 
-std::vector<CollectionSpec> warehouse_collections() {
+std::vector<CollectionDecl> warehouse_collections() {
   return {warehouses(), addresses(), types(), shelves(), shelf_inventory()};
 }
 

@@ -196,36 +196,36 @@ void on_action(json& order, const std::string& action, const json& body, const H
   }
 }
 
-CollectionSpec orders() {
-  CollectionSpec spec;
-  spec.name = kOrders;
-  spec.path = "/vezade/warehouse/orders";
-  spec.idPrefix = "wo-";
-  spec.lists = {{"POST", "/list", ListShape::Array, true}};
-  spec.maxPageSize = 500;
-  spec.filters = {{"kind", {}, Match::Exact},
+CollectionDecl orders() {
+  CollectionDecl decl;
+  decl.name = kOrders;
+  decl.path = "/vezade/warehouse/orders";
+  decl.idPrefix = "wo-";
+  decl.lists = {{"POST", "/list", ListShape::Array, true}};
+  decl.maxPageSize = 500;
+  decl.filters = {{"kind", {}, Match::Exact},
                   {"search", {"orderNo"}, Match::Contains},
                   {"status", {}, Match::Exact},
                   {"warehouseId", {"warehouseId", "targetWarehouseId"}, Match::Exact}};
-  spec.initialStatus = "draft";
-  spec.canUpdate = false;
-  spec.canDelete = false;
-  spec.actions = {
+  decl.initialStatus = "draft";
+  decl.canUpdate = false;
+  decl.canDelete = false;
+  decl.actions = {
       {"transition", {"draft", "pending"}, "", nullptr},
       {"examine", {"pending"}, "", nullptr},
       {"cancel", {"draft", "pending", "approved"}, "cancelled", nullptr},
   };
-  spec.validate = [](const json& body, const json*, const HookContext& ctx) {
+  decl.validate = [](const json& body, const json*, const HookContext& ctx) {
     if (body.contains("status") && body["status"] != "draft") {
       throw ApiError(400, "新单据的状态由系统设为 draft");
     }
     check_header(body, ctx);
     check_items(body, ctx);
   };
-  spec.compute = compute_order;
-  spec.present = present_order;
-  spec.onAction = on_action;
-  return spec;
+  decl.compute = compute_order;
+  decl.present = present_order;
+  decl.onAction = on_action;
+  return decl;
 }
 
 // The ledger changes completing an order makes, one or two per line. An inbound line brings its
@@ -354,11 +354,11 @@ json import_header(const Call& c) {
 
 }  // namespace
 
-std::vector<CollectionSpec> warehouse_order_collections() { return {orders()}; }
+std::vector<CollectionDecl> warehouse_order_collections() { return {orders()}; }
 
 void add_warehouse_order_routes(App& app) {
   const std::string base = "/vezade/warehouse/orders";
-  static const CollectionSpec spec = orders();
+  static const CollectionDecl decl = orders();
 
   // Completion moves the stock first; when the ledger refuses, the order stays approved.
   RecordAction complete;
@@ -403,7 +403,7 @@ void add_warehouse_order_routes(App& app) {
   WorkbookExport exported;
   exported.method = "POST";
   exported.path = base + "/export";
-  exported.spec = &spec;
+  exported.decl = &decl;
   exported.filtersInBody = true;
   exported.limit = 500;
   exported.header = {"Order No.",        "Kind",         "Warehouse",
@@ -459,7 +459,7 @@ void add_warehouse_order_routes(App& app) {
     body["status"] = "draft";
     body["createdAt"] = body["updatedAt"] = iso_now();
     compute_order(body, c.hooks());
-    auto id = c.app.store.insert(kOrders, c.scope(), "", spec.idPrefix, body);
+    auto id = c.app.store.insert(kOrders, c.scope(), "", decl.idPrefix, body);
     if (!id) throw ApiError(500, "保存失败");
     return json{{"id", *id}, {"orderNo", body["orderNo"]}, {"imported", body["items"].size()}};
   };
