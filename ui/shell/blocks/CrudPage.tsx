@@ -33,6 +33,10 @@ export interface CrudTexts extends ListTexts {
   deleteFailed?: string;
   /** "{{status}}" and "{{body}}" are filled from the failed answer. */
   saveFailed?: string;
+  /** The dialog's buttons. */
+  submitCreate?: string;
+  submitUpdate?: string;
+  cancel?: string;
   /**
    * With these the writes show a progress notice that turns into the result; the failure texts'
    * "{{message}}" is the service's message.
@@ -285,10 +289,12 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         destroyOnHidden
         footer={[
           <Button key="cancel" onClick={() => setEditing(null)}>
-            {shared('actions.cancel')}
+            {t.cancel ?? shared('actions.cancel')}
           </Button>,
           <Button key="save" type="primary" loading={saving} onClick={() => void save()}>
-            {isEdit ? shared('actions.save') : shared('actions.create')}
+            {isEdit
+              ? (t.submitUpdate ?? shared('actions.save'))
+              : (t.submitCreate ?? shared('actions.create'))}
           </Button>,
         ]}
       >
