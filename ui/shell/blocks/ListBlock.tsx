@@ -239,8 +239,8 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     setSelectedKeys([]);
     setSelected([]);
   }, []);
-  // A new answer starts without a selection: the rows it held may be gone.
-  useEffect(clearSelection, [answer, clearSelection]);
+  // Every load starts without a selection: the rows it held may be gone (an equal answer too).
+  useEffect(clearSelection, [query.dataUpdatedAt, clearSelection]);
   const onRows = props.onRows;
   useEffect(() => onRows?.(rows), [rows, onRows]);
   const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection };
