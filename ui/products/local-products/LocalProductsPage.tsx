@@ -85,6 +85,7 @@ export default function LocalProductsPage() {
           refresh: t('localProduct.refresh', 'Refresh'),
           search: t('localProduct.search', 'Search'),
           reset: t('localProduct.reset', 'Reset'),
+          total: t('localProduct.total', { defaultValue: '{{count}} total', count: '{{total}}' }),
           prev: t('localProduct.prev', 'Previous'),
           next: t('localProduct.next', 'Next'),
           loadFailed: t('localProduct.loadFailed', {

@@ -56,6 +56,8 @@ export interface ListTexts {
   search?: string;
   refresh?: string;
   reset?: string;
+  /** The pager's count, "{{total}}" filled. */
+  total?: string;
   /** Labels of the simple pager's buttons. */
   prev?: string;
   next?: string;
@@ -375,6 +377,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
               total,
               prev: t.prev,
               next: t.next,
+              totalText: t.total,
               onChange: (next, size) => {
                 if (size !== pageSize) {
                   setPageSize(size);
@@ -415,6 +418,7 @@ export interface ListViewProps<T> {
     onChange: (page: number, size: number) => void;
     prev?: string;
     next?: string;
+    totalText?: string;
   };
   rowStyle?: (record: T) => CSSProperties | undefined;
   footer?: ReactNode;
@@ -477,7 +481,11 @@ export function ListView<T extends object>(props: ListViewProps<T>) {
             total={props.pager.total}
             showSizeChanger
             pageSizeOptions={[10, 20, 50, 100]}
-            showTotal={(n) => sharedText('list.total', '共 {{total}} 条', { total: n })}
+            showTotal={(n) =>
+              props.pager?.totalText
+                ? fillText(props.pager.totalText, { total: n })
+                : sharedText('list.total', '共 {{total}} 条', { total: n })
+            }
             onChange={props.pager.onChange}
           />
         </Flex>
@@ -495,6 +503,7 @@ function SimplePager({
   onChange,
   prev,
   next,
+  totalText,
   testId,
 }: NonNullable<ListViewProps<unknown>['pager']> & { testId?: string }) {
   const sharedText = useSharedText();
@@ -504,7 +513,7 @@ function SimplePager({
   return (
     <Flex justify="flex-end" align="center" gap={12} style={{ marginTop: 12 }}>
       <Typography.Text type="secondary">
-        {sharedText('list.total', '共 {{total}} 条', { total })}
+        {totalText ? fillText(totalText, { total }) : sharedText('list.total', '共 {{total}} 条', { total })}
       </Typography.Text>
       <Button
         icon={<LeftOutlined />}
