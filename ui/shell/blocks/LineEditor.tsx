@@ -49,6 +49,8 @@ export interface DocumentLineEditorProps<L extends LineBase> {
   /** Buttons on the right of the footer. */
   actions?: ReactNode;
   readOnly?: boolean;
+  /** Lines that cannot be removed below this count (a list that keeps one line to fill). */
+  minLines?: number;
 }
 
 let lineSeq = 0;
@@ -82,6 +84,7 @@ export function DocumentLineEditor<L extends LineBase>({
   totals,
   actions,
   readOnly = false,
+  minLines = 0,
 }: DocumentLineEditorProps<L>) {
   const shared = useShared();
   const keyed = useMemo(
@@ -134,6 +137,7 @@ export function DocumentLineEditor<L extends LineBase>({
           icon={<DeleteOutlined />}
           aria-label={shared('actions.remove')}
           title={shared('actions.remove')}
+          disabled={lines.length <= minLines}
           onClick={() => change(lines.filter((_l, i) => i !== row.index))}
         />
       ),
