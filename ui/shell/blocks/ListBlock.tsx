@@ -52,6 +52,8 @@ export interface ListContext<T> {
   rows: readonly T[];
   selected: T[];
   clearSelection: () => void;
+  /** Changes filters as the filter row would (a cleared one applies at once). */
+  setFilters: (patch: FilterValues) => void;
 }
 
 export type Paging =
@@ -89,6 +91,8 @@ export interface ListBlockProps<T> {
   summary?: (rows: readonly T[], answer: unknown) => ReactNode;
   /** Below the table. */
   footer?: ReactNode;
+  /** The empty table's content from the list's state (an offer to create, or to clear the filters). */
+  emptyState?: (ctx: ListContext<T>) => ReactNode;
   size?: 'small' | 'middle';
   testId?: string;
 }
@@ -196,7 +200,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     setSelectedKeys([]);
     setSelected([]);
   }, []);
-  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection };
+  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection, setFilters: set };
   const ctxRef = useRef(ctx);
   ctxRef.current = ctx;
 
@@ -275,7 +279,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       columns={columns}
       rowKey={rowKey}
       size={props.size}
-      empty={t.empty ?? shared('messages.noData')}
+      empty={props.emptyState?.(ctx) ?? t.empty ?? shared('messages.noData')}
       selection={
         props.bulkActions
           ? {

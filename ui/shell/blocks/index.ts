@@ -122,3 +122,4 @@ export {
   type ActionAsk,
   type BatchResult,
 } from './statusActions';
+export { StatusChip, type ChipStyle } from './StatusChip';

@@ -1,5 +1,7 @@
-// Warehouse orders (stock movements): kinds, statuses, the actions each status offers and the rules
-// of the create form's lines. Pure, so the screen and the tests share them.
+// Warehouse orders (stock movements): kinds, statuses and the rules of the create form's lines. Pure,
+// so the screen and the tests share them.
+import type { ChipStyle } from '../../shell/blocks';
+import type { WarehouseText } from '../common';
 
 export type OrderKind = 'in' | 'out' | 'transfer' | 'dispatch' | 'exchange';
 export type OrderStatus = 'draft' | 'pending' | 'approved' | 'completed' | 'cancelled';
@@ -79,36 +81,19 @@ export const ORDER_STATUSES: readonly (readonly [OrderStatus, string, string])[]
   ['cancelled', 'Cancelled', 'error'],
 ];
 
-export function statusInfo(status: unknown): { known: boolean; label: string; color: string } {
-  const raw = status == null ? '' : String(status);
-  const hit = ORDER_STATUSES.find(([value]) => value === raw);
-  return hit ? { known: true, label: hit[1], color: hit[2] } : { known: false, label: raw, color: 'default' };
+/** The chip of each known status, labelled from the catalogue. */
+export function orderStatusStyles(text: WarehouseText): Record<string, ChipStyle> {
+  return Object.fromEntries(
+    ORDER_STATUSES.map(([value, label, color]) => [
+      value,
+      { label: text(`order.status.${value}`, label), color },
+    ]),
+  );
 }
 
 /** Orders a batch cancel still touches: neither completed nor cancelled. */
 export function cancellable(order: WarehouseOrder): boolean {
   return order.status !== 'completed' && order.status !== 'cancelled';
-}
-
-export type SelectionState = 'none' | 'some' | 'all';
-
-/** The header box: checked when every loaded row is selected, indeterminate when some are. */
-export function selectionState(selected: ReadonlySet<string>, rowKeys: readonly string[]): SelectionState {
-  const count = rowKeys.filter((k) => selected.has(k)).length;
-  if (count === 0) return 'none';
-  return count === rowKeys.length ? 'all' : 'some';
-}
-
-/** The header box's click: everything when not all are selected, else nothing. */
-export function toggleAll(selected: ReadonlySet<string>, rowKeys: readonly string[]): Set<string> {
-  return selectionState(selected, rowKeys) === 'all' ? new Set() : new Set(rowKeys);
-}
-
-export function toggleOne(selected: ReadonlySet<string>, key: string): Set<string> {
-  const next = new Set(selected);
-  if (next.has(key)) next.delete(key);
-  else next.add(key);
-  return next;
 }
 
 /** A line of the create form (texts as typed). */
