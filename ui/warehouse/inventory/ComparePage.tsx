@@ -58,7 +58,8 @@ function readCompare(answer: unknown): CompareAnswer {
   };
 }
 
-const PRIMARY = '#1677ff';
+// The theme's link colour: the primary colour moved until it reads on the table in either theme.
+const PRIMARY = 'var(--ant-color-link, #1677ff)';
 
 /** A quantity in a chip of `color` when above 0, else plain. */
 const chipAbove = (v: unknown, color: string) => (orZero(v) > 0 ? <Tag color={color}>{qty(v)}</Tag> : qty(v));
@@ -143,11 +144,17 @@ function Sources({ sources }: { sources: SourceWarehouse[] }) {
         <Flex vertical gap={8}>
           {sources.map((s, i) => (
             <Flex key={s.id ?? i} wrap gap={16}>
-              <strong>{s.name || s.code}</strong>
-              <span>{text('compare.code', '代码: {{code}}', { code: s.code || '—' })}</span>
-              <span>{text('compare.country', '国家: {{country}}', { country: s.country || '—' })}</span>
+              <strong data-data-value>{s.name || s.code}</strong>
+              <span>
+                {text('compare.code', '代码')}: <span data-data-value>{s.code || '—'}</span>
+              </span>
+              <span>
+                {text('compare.country', '国家')}: <span data-data-value>{s.country || '—'}</span>
+              </span>
               {s.localWarehouseName && (
-                <span>{text('compare.boundTo', '绑定本地仓: {{name}}', { name: s.localWarehouseName })}</span>
+                <span>
+                  {text('compare.boundTo', '绑定本地仓')}: <span data-data-value>{s.localWarehouseName}</span>
+                </span>
               )}
             </Flex>
           ))}

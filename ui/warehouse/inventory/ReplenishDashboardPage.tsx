@@ -81,7 +81,7 @@ function columns(text: WarehouseText): TableColumn<ReplenishRow>[] {
       key: 'gap',
       label: col('gap', '缺口'),
       align: 'right',
-      render: (r) => <strong style={{ color: 'var(--ant-color-error, #ff4d4f)' }}>{qty(r.gap)}</strong>,
+      render: (r) => <strong style={{ color: 'var(--ant-color-error-text, #ff4d4f)' }}>{qty(r.gap)}</strong>,
     },
     {
       key: 'reorderQuantity',
