@@ -10,6 +10,7 @@ import {
   writeBody,
   formOf,
   webAddress,
+  consumablesOf,
 } from './rules';
 import type { Material, TagNode } from './types';
 
@@ -150,7 +151,11 @@ describe('purchase address', () => {
 
 describe('batch consumables', () => {
   it('sends lines with a SKU and a quantity above 0, the waste share only when filled', () => {
-    const line = (childSkuId: string, quantity: string, wastePct = '') => ({ childSkuId, quantity, wastePct });
+    const line = (childSkuId: string, quantity: string, wastePct = '') => ({
+      childSkuId,
+      quantity,
+      wastePct,
+    });
     expect(
       consumablesOf([
         line(' PK-01 ', '2', '5'),
