@@ -71,6 +71,8 @@ export interface ListContext<T> {
   rows: readonly T[];
   selected: T[];
   clearSelection: () => void;
+  /** Changes filters as the filter row would (a cleared one applies at once). */
+  setFilters: (patch: FilterValues) => void;
 }
 
 export type Paging =
@@ -126,6 +128,8 @@ export interface ListBlockProps<T> {
   summary?: (rows: readonly T[], answer: unknown) => ReactNode;
   /** Below the table. */
   footer?: ReactNode;
+  /** The empty table's content from the list's state (an offer to create, or to clear the filters). */
+  emptyState?: (ctx: ListContext<T>) => ReactNode;
   size?: 'small' | 'middle';
   testId?: string;
 }
@@ -245,7 +249,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   useEffect(clearSelection, [query.dataUpdatedAt, clearSelection]);
   const onRows = props.onRows;
   useEffect(() => onRows?.(rows), [rows, onRows]);
-  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection };
+  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection, setFilters: set };
   const ctxRef = useRef(ctx);
   ctxRef.current = ctx;
 
@@ -355,7 +359,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       columns={columns}
       rowKey={rowKey}
       size={props.size}
-      empty={t.empty ?? shared('messages.noData')}
+      empty={props.emptyState?.(ctx) ?? t.empty ?? shared('messages.noData')}
       selection={
         props.bulkActions || props.bulkMenu
           ? {
