@@ -18,6 +18,8 @@ export interface FilterContext {
   /** The filters as shown (not yet applied). */
   values: FilterValues;
   set: (patch: FilterValues) => void;
+  /** Applies the draft (a custom search box's Enter). */
+  apply: () => void;
 }
 
 export interface ListFilter {
@@ -72,6 +74,8 @@ export interface ListBlockProps<T> {
   request: RequestSpec | ((filters: FilterValues, page: { page: number; pageSize: number }) => RequestSpec);
   /** Rows of the answer (defaults to a bare array, `rows` or `data`). */
   read?: (answer: unknown) => T[];
+  /** Filters applied to the loaded rows (client paging or none), before paging. */
+  filterRows?: (rows: T[], applied: FilterValues) => T[];
   paging?: Paging;
   /** No request until this holds (a report that needs a warehouse first). */
   enabled?: (filters: FilterValues) => boolean;
@@ -173,10 +177,11 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       const p = readPage<T>(answer, { page, pageSize });
       return props.read ? { ...p, rows: props.read(answer) } : p;
     }
-    const rows = read(answer);
+    const loaded = read(answer);
+    const rows = props.filterRows ? props.filterRows(loaded, applied) : loaded;
     return { rows, total: rows.length, page: 1, pageSize };
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [answer, paging.mode, page, pageSize]);
+  }, [answer, paging.mode, page, pageSize, applied]);
   const rows = useMemo(
     () => (paging.mode === 'client' ? allRows.slice((page - 1) * pageSize, page * pageSize) : allRows),
     [allRows, paging.mode, page, pageSize],
@@ -196,7 +201,13 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     setSelectedKeys([]);
     setSelected([]);
   }, []);
-  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection };
+  // A selection acts on rows that are shown: rows a filter hid drop out of it.
+  const shownSelected = useMemo(() => {
+    const shown = new Set(allRows.map(rowKey));
+    return selected.filter((r) => shown.has(rowKey(r)));
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [allRows, selected]);
+  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected: shownSelected, clearSelection };
   const ctxRef = useRef(ctx);
   ctxRef.current = ctx;
 
@@ -248,7 +259,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
                 filter={f}
                 value={draft[f.key]}
                 onChange={(v) => set({ [f.key]: v })}
-                context={{ values: draft, set }}
+                context={{ values: draft, set, apply }}
                 onSubmit={apply}
               />
             ))}
@@ -260,9 +271,9 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       onRetry={() => void reload()}
       loading={loading}
       bulkBar={
-        props.bulkActions && selected.length > 0 ? (
+        props.bulkActions && shownSelected.length > 0 ? (
           <>
-            <span>{sharedText('list.selected', '已选 {{count}} 项', { count: selected.length })}</span>
+            <span>{sharedText('list.selected', '已选 {{count}} 项', { count: shownSelected.length })}</span>
             {props.bulkActions(ctx)}
             <Button size="small" type="link" onClick={clearSelection}>
               {sharedText('list.clearSelection', '取消选择')}

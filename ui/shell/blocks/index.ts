@@ -114,6 +114,7 @@ export {
 } from './texts';
 export {
   StatusActionButtons,
+  BatchActionButtons,
   actionsFor,
   runStatusAction,
   runBatchAction,
