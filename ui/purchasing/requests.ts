@@ -112,8 +112,7 @@ export const purchaseRequests = {
   updateLine: (id: string, lineId: string, body: LineUpdate) => send('lineUpdate', { id, lineId }, body),
   // Offered by the module for other screens; none of the list or editor screens calls these.
   setWarehouse: (id: string, warehouseId: string) => send('orderWarehouse', { id }, { warehouseId }),
-  setDeliveryDate: (id: string, deliveryDate: string) =>
-    send('orderDeliveryDate', { id }, { deliveryDate }),
+  setDeliveryDate: (id: string, deliveryDate: string) => send('orderDeliveryDate', { id }, { deliveryDate }),
   setLineCycle: (itemId: string, cycleDays: number) => send('lineCycle', { itemId }, { cycleDays }),
   setLineNotice: (itemId: string, notice: string) => send('lineNotice', { itemId }, { notice }),
   setNotice: (id: string, notice: string, itemIds: string[]) =>

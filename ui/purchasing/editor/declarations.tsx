@@ -89,7 +89,7 @@ export function lineColumns(t: Text, currency: string): LineColumn<EditorRow>[] 
   return [
     {
       key: 'sku',
-      label: 'SKU',
+      label: t('workbench.col.sku', 'SKU'),
       width: 280,
       render: ({ line, update, disabled }) =>
         line.lineId ? (
