@@ -126,6 +126,7 @@ export {
 } from './texts';
 export {
   StatusActionButtons,
+  BatchActionButtons,
   actionsFor,
   runStatusAction,
   runBatchAction,
