@@ -37,6 +37,8 @@ export interface RowContext {
   reload: () => Promise<void>;
   edit: () => void;
   remove: () => Promise<void>;
+  /** Opens the creation dialog with these values filled (a sub-record of this row). */
+  createWith: (values: FormValues) => void;
 }
 
 export interface CrudPageConfig<T> {
@@ -53,6 +55,7 @@ export interface CrudPageConfig<T> {
   itemPath?: (record: T) => string;
   rowKey?: (record: T) => string;
   filters?: CrudFilter[];
+  initialFilters?: FilterValues;
   columns: TableColumn<T>[];
   fields: FieldSpec[];
   /** Form values of a record being edited (defaults to its fields of the same keys). */
@@ -63,6 +66,10 @@ export interface CrudPageConfig<T> {
   validate?: (values: FormValues, editing: T | null) => string | null | undefined;
   /** The request body (defaults to the trimmed values; an edit sends cleared fields as null). */
   toBody?: (values: FormValues, editing: T | null) => unknown;
+  /** Rows of the list answer (defaults to a bare array, `rows` or `data`). */
+  read?: (answer: unknown) => T[];
+  /** A message refuses the delete at once, before the question (a category with children). */
+  refuseDelete?: (record: T) => string | null | undefined;
   /** The delete question; without it there is no delete button. */
   deleteConfirm?: (record: T) => ConfirmRequest;
   canEdit?: boolean;
@@ -89,8 +96,8 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
   const [editing, setEditing] = useState<{ record: T | null; reload: () => Promise<void> } | null>(null);
   const [values, setValues] = useState<FormValues>({});
   const [saving, setSaving] = useState(false);
-  const openNew = (ctx: ListContext<T>) => {
-    setValues(initialValues(config.fields, config.newValues?.(ctx.applied)));
+  const openNew = (ctx: ListContext<T>, start?: FormValues) => {
+    setValues(initialValues(config.fields, { ...config.newValues?.(ctx.applied), ...start }));
     setEditing({ record: null, reload: ctx.reload });
   };
   const openEdit = (record: T, reload: () => Promise<void>) => {
@@ -146,6 +153,11 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
 
   const remove = async (record: T, reload: () => Promise<void>) => {
     if (!config.deleteConfirm) return;
+    const refused = config.refuseDelete?.(record);
+    if (refused) {
+      toast.error(refused);
+      return;
+    }
     const question = config.deleteConfirm(record);
     const ok = await confirm({ kind: 'danger', confirmText: shared('actions.delete'), ...question });
     if (!ok) return;
@@ -168,6 +180,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
             reload: ctx.reload,
             edit: () => openEdit(record, ctx.reload),
             remove: () => remove(record, ctx.reload),
+            createWith: (start) => openNew(ctx, start),
           })}
           {canEdit && (
             <Button
@@ -207,9 +220,11 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         texts={t}
         name={config.name ?? config.collection}
         request={config.list}
+        read={config.read}
         paging={config.paging}
         rowKey={rowKey}
         filters={config.filters}
+        initialFilters={config.initialFilters}
         columns={config.columns}
         rowActions={rowActions}
         headerActions={(ctx) => (
