@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useRef, useState } from 'react';
 import { Button, Input, Tag } from 'antd';
 import {
   ListBlock,
@@ -19,7 +19,11 @@ interface PairingRow {
   skuName?: string;
   productName?: string;
   sellerSku?: string | null;
+  /** The write name of the seller SKU; older records carry only this one. */
+  asin?: string | null;
 }
+
+const currentMsku = (r: PairingRow) => r.sellerSku ?? r.asin ?? '';
 
 export type PairingCheck = 'unchanged' | 'empty' | 'send';
 
@@ -34,12 +38,18 @@ export default function SkuPairingPage() {
   const text = useMaterialText();
   const api = useBlocksApi();
   // Typed MSKUs by product id; a row without an entry shows its current seller SKU.
-  const [typed, setTyped] = useState<Record<string, string>>({});
+  const [typed, setTypedState] = useState<Record<string, string>>({});
+  // Read at save time: the row's button may have been drawn before the last keystroke.
+  const typedRef = useRef(typed);
+  const setTyped = (change: (old: Record<string, string>) => Record<string, string>) => {
+    typedRef.current = change(typedRef.current);
+    setTypedState(typedRef.current);
+  };
   const [saving, setSaving] = useState<string | null>(null);
 
   const save = async (row: PairingRow, reload: () => Promise<void>) => {
-    const value = typed[row.id] ?? row.sellerSku ?? '';
-    const check = pairingCheck(value, row.sellerSku);
+    const value = typedRef.current[row.id] ?? currentMsku(row);
+    const check = pairingCheck(value, currentMsku(row));
     if (check === 'unchanged') {
       toast.info(text('pairing.noChange', 'No change'));
       return;
@@ -81,7 +91,7 @@ export default function SkuPairingPage() {
       key: 'paired',
       label: text('pairing.col.status', 'Pairing Status'),
       render: (r) =>
-        r.sellerSku ? (
+        currentMsku(r) ? (
           <Tag color="green">{text('pairing.paired', 'Paired')}</Tag>
         ) : (
           <Tag color="warning">{text('pairing.unpaired', 'Unpaired')}</Tag>
@@ -96,7 +106,7 @@ export default function SkuPairingPage() {
           style={{ width: 240 }}
           aria-label={`${text('pairing.col.msku', 'Amazon MSKU / Seller SKU')} ${r.skuCode ?? ''}`}
           placeholder={text('pairing.placeholder', 'Enter MSKU')}
-          value={typed[r.id] ?? r.sellerSku ?? ''}
+          value={typed[r.id] ?? currentMsku(r)}
           onChange={(e) => setTyped((old) => ({ ...old, [r.id]: e.target.value }))}
         />
       ),
