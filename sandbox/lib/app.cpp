@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "domains/dashboard.h"
+#include "domains/material.h"
 #include "domains/products.h"
 #include "http_util.h"
 #include "seed.h"
@@ -85,6 +86,8 @@ App::App(Options opts)
   add_share_routes(*this);
   add_admin_routes(*this);
   add_product_routes(*this);
+  add_material_attribute_routes(*this);
+  add_assembly_routes(*this);
   add_supplier_routes(*this);
   add_purchasing_routes(*this);
   add_warehouse_order_routes(*this);

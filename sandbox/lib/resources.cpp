@@ -128,7 +128,13 @@ bool record_matches(const CollectionDecl& decl, const json& record, const QueryP
     if (value.empty()) continue;  // empty filters are left out by clients; treat them as absent
     bool any = false;
     const std::vector<std::string> own{filter.key};
-    for (const auto& name : filter.fields.empty() ? own : filter.fields) {
+    const std::vector<std::string>* fields = filter.fields.empty() ? &own : &filter.fields;
+    for (const FieldChoice& choice : decl.fieldChoices) {
+      if (choice.filter != filter.key) continue;
+      auto chosen = choice.fields.find(first_value(query, choice.by));
+      if (chosen != choice.fields.end()) fields = &chosen->second;
+    }
+    for (const auto& name : *fields) {
       const json* field = field_at(record, name);
       if (field && !field->is_null() && value_matches(*field, filter, value)) {
         any = true;

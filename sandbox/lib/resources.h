@@ -37,6 +37,14 @@ struct Filter {
   Match match = Match::Exact;
 };
 
+// The fields of a filter chosen by another query key ("searchType": number → the order number,
+// sku → the SKU code); other values keep the filter's own fields.
+struct FieldChoice {
+  std::string filter;  // the filter's key
+  std::string by;      // the query key that chooses
+  std::map<std::string, std::vector<std::string>> fields;
+};
+
 // Context the hooks get.
 struct HookContext {
   const Principal& principal;
@@ -87,6 +95,7 @@ struct CollectionDecl {
   ListShape shape = ListShape::PagedRows;  // of GET {path}, unless `lists` says otherwise
   std::vector<ListRoute> lists;            // empty: one GET {path} list with `shape`
   std::vector<Filter> filters;
+  std::vector<FieldChoice> fieldChoices;
   int defaultPageSize = 20;
   int maxPageSize = 500;
   std::string statusField = "status";

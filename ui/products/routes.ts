@@ -7,4 +7,13 @@ export const productRoutes: PageRoute[] = [
   { path: '/material/local-products', page: () => import('./local-products/LocalProductsPage') },
   { path: '/suppliers', page: () => import('./suppliers/SupplierListPage') },
   { path: '/material/quotes', page: () => import('./quotes/QuoteLookupPage') },
+  { path: '/material/brands', page: () => import('./material/BrandsPage') },
+  { path: '/material/categories', page: () => import('./material/CategoriesPage') },
+  { path: '/material/consumables', page: () => import('./material/ConsumablesPage') },
+  { path: '/material/labels', page: () => import('./material/LabelsPage') },
+  { path: '/material/packages', page: () => import('./material/PackagesPage') },
+  { path: '/material/sku-pairing', page: () => import('./material/SkuPairingPage') },
+  { path: '/material/assembly-templates', page: () => import('./material/AssemblyTemplatesPage') },
+  { path: '/material/assembly-exec', page: () => import('./material/AssemblyOrdersPage') },
+  { path: '/bom', page: () => import('./material/BomPage') },
 ];

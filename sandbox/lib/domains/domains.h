@@ -8,6 +8,8 @@
 namespace velmor::sandbox {
 
 std::vector<CollectionDecl> products_collections();
+std::vector<CollectionDecl> material_attribute_collections();
+std::vector<CollectionDecl> assembly_collections();
 std::vector<CollectionDecl> suppliers_collections();
 std::vector<CollectionDecl> purchasing_collections();
 std::vector<CollectionDecl> sourcing_collections();

@@ -241,28 +241,7 @@ std::string serial_for(const Store& store, const std::string& scope) {
 
 }  // namespace
 
-// Brands and categories as far as the product pickers need them.
-CollectionDecl brands() {
-  CollectionDecl decl;
-  decl.name = "material_brands";
-  decl.path = "/vezade/material/brands";
-  decl.idPrefix = "br-";
-  decl.shape = ListShape::Array;
-  decl.required = {"brandName"};
-  return decl;
-}
-
-CollectionDecl categories() {
-  CollectionDecl decl;
-  decl.name = "material_categories";
-  decl.path = "/vezade/material-categories";
-  decl.idPrefix = "cat-";
-  decl.shape = ListShape::Array;
-  decl.required = {"name"};
-  return decl;
-}
-
-std::vector<CollectionDecl> products_collections() { return {materials(), brands(), categories()}; }
+std::vector<CollectionDecl> products_collections() { return {materials()}; }
 
 void add_product_routes(App& app) {
   const std::string base = "/vezade/material";

@@ -52,6 +52,8 @@ export interface RowContext {
   reload: () => Promise<void>;
   edit: () => void;
   remove: () => Promise<void>;
+  /** Opens the creation dialog with these values filled (a sub-record of this row). */
+  createWith: (values: FormValues) => void;
 }
 
 export interface CrudPageConfig<T> {
@@ -81,6 +83,8 @@ export interface CrudPageConfig<T> {
   validate?: (values: FormValues, editing: T | null) => string | null | undefined;
   /** The request body (defaults to the trimmed values; an edit sends cleared fields as null). */
   toBody?: (values: FormValues, editing: T | null) => unknown;
+  /** A message refuses the delete at once, before the question (a category with children). */
+  refuseDelete?: (record: T) => string | null | undefined;
   /** The delete question; without it there is no delete button. */
   deleteConfirm?: (record: T) => ConfirmRequest;
   canEdit?: boolean;
@@ -115,8 +119,8 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
   const [editing, setEditing] = useState<{ record: T | null; reload: () => Promise<void> } | null>(null);
   const [values, setValues] = useState<FormValues>({});
   const [saving, setSaving] = useState(false);
-  const openNew = (ctx: ListContext<T>) => {
-    setValues(initialValues(config.fields, config.newValues?.(ctx.applied)));
+  const openNew = (ctx: ListContext<T>, start?: FormValues) => {
+    setValues(initialValues(config.fields, { ...config.newValues?.(ctx.applied), ...start }));
     setEditing({ record: null, reload: ctx.reload });
   };
   const openEdit = (record: T, reload: () => Promise<void>) => {
@@ -184,6 +188,11 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
 
   const remove = async (record: T, reload: () => Promise<void>) => {
     if (!config.deleteConfirm) return;
+    const refused = config.refuseDelete?.(record);
+    if (refused) {
+      toast.error(refused);
+      return;
+    }
     const question = config.deleteConfirm(record);
     const ok = await confirm({ kind: 'danger', confirmText: shared('actions.delete'), ...question });
     if (!ok) return;
@@ -215,6 +224,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
             reload: ctx.reload,
             edit: () => openEdit(record, ctx.reload),
             remove: () => remove(record, ctx.reload),
+            createWith: (start) => openNew(ctx, start),
           })}
           {canEdit && (
             <Button
@@ -255,10 +265,10 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         name={listName}
         request={config.list}
         read={config.read}
-        initialFilters={config.initialFilters}
         paging={config.paging}
         rowKey={rowKey}
         filters={config.filters}
+        initialFilters={config.initialFilters}
         columns={config.columns}
         rowActions={rowActions}
         headerActions={config.headerActions}
