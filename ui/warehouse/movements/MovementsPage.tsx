@@ -27,7 +27,7 @@ import {
   ORDER_STATUSES,
   cancellable,
   kindOfRoute,
-  orderStatusStyles,
+  orderStatusChip,
   type OrderKind,
   type WarehouseOrder,
 } from './orders';
@@ -39,7 +39,7 @@ const LIST_NAME = 'warehouse-orders';
 type Dialog = { kind: 'create' } | { kind: 'import' } | { kind: 'view'; order: WarehouseOrder } | null;
 
 function orderColumns(kind: OrderKind, text: WarehouseText): TableColumn<WarehouseOrder>[] {
-  const styles = orderStatusStyles(text);
+  const chip = orderStatusChip(text);
   const columns: TableColumn<WarehouseOrder>[] = [
     {
       key: 'orderNo',
@@ -69,7 +69,7 @@ function orderColumns(kind: OrderKind, text: WarehouseText): TableColumn<Warehou
     {
       key: 'status',
       label: text('order.col.status', 'Status'),
-      render: (r) => <StatusChip status={r.status} styles={styles} />,
+      render: (r) => <StatusChip status={r.status} {...chip} />,
     },
     {
       key: 'effectiveAt',

@@ -2,7 +2,7 @@ import type { ReactNode } from 'react';
 import { Button, Descriptions, Modal } from 'antd';
 import { StatusChip, formatDateTime, formatQuantity } from '../../shell/blocks';
 import type { WarehouseText } from '../common';
-import { ORDER_KINDS, orderStatusStyles, type OrderKind, type WarehouseOrder } from './orders';
+import { ORDER_KINDS, orderStatusChip, type OrderKind, type WarehouseOrder } from './orders';
 
 export interface OrderDetailDialogProps {
   kind: OrderKind;
@@ -30,7 +30,7 @@ export function OrderDetailDialog({ kind, title, order, text, onClose }: OrderDe
     [text('order.col.quantity', 'Quantity'), formatQuantity(order.totalQuantity, { missing: '-' })],
     [
       text('order.col.status', 'Status'),
-      <StatusChip key="status" status={order.status} styles={orderStatusStyles(text)} />,
+      <StatusChip key="status" status={order.status} {...orderStatusChip(text)} />,
     ],
     [text('order.col.effectiveAt', 'Effective Time'), formatDateTime(order.effectiveAt, { missing: '-' })],
     [text('order.col.createdAt', 'Created Time'), formatDateTime(order.createdAt, { missing: '-' })],

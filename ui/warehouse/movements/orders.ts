@@ -1,6 +1,6 @@
 // Warehouse orders (stock movements): kinds, statuses and the rules of the create form's lines. Pure,
 // so the screen and the tests share them.
-import type { ChipStyle } from '../../shell/blocks';
+import type { ChipTone, StatusChipProps } from '../../shell/blocks';
 import type { WarehouseText } from '../common';
 
 export type OrderKind = 'in' | 'out' | 'transfer' | 'dispatch' | 'exchange';
@@ -72,9 +72,9 @@ export function kindOfRoute(pathname: string): OrderKind {
   return hit?.kind ?? 'in';
 }
 
-/** Status value, default label and chip colour. */
-export const ORDER_STATUSES: readonly (readonly [OrderStatus, string, string])[] = [
-  ['draft', 'Draft', 'default'],
+/** Status value, default label and chip tone. */
+export const ORDER_STATUSES: readonly (readonly [OrderStatus, string, ChipTone])[] = [
+  ['draft', 'Draft', 'neutral'],
   ['pending', 'Pending', 'warning'],
   ['approved', 'Approved', 'processing'],
   ['completed', 'Completed', 'success'],
@@ -82,13 +82,12 @@ export const ORDER_STATUSES: readonly (readonly [OrderStatus, string, string])[]
 ];
 
 /** The chip of each known status, labelled from the catalogue. */
-export function orderStatusStyles(text: WarehouseText): Record<string, ChipStyle> {
-  return Object.fromEntries(
-    ORDER_STATUSES.map(([value, label, color]) => [
-      value,
-      { label: text(`order.status.${value}`, label), color },
-    ]),
-  );
+export function orderStatusChip(text: WarehouseText): Pick<StatusChipProps, 'tones' | 'label'> {
+  const defaults = Object.fromEntries(ORDER_STATUSES.map(([value, label]) => [value, label]));
+  return {
+    tones: Object.fromEntries(ORDER_STATUSES.map(([value, , tone]) => [value, tone])),
+    label: (status) => text(`order.status.${status}`, defaults[status]),
+  };
 }
 
 /** Orders a batch cancel still touches: neither completed nor cancelled. */
