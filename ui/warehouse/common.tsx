@@ -1,7 +1,7 @@
 import { useCallback } from 'react';
 import { Tag } from 'antd';
 import { useTranslation } from 'react-i18next';
-import type { ChipStyle, CrudFilter, FieldOption, FieldSpec, TableColumn } from '../shell/blocks';
+import type { ChipTone, CrudFilter, FieldOption, FieldSpec, TableColumn } from '../shell/blocks';
 import { StatusChip, WarehousePicker } from '../shell/blocks';
 
 export type TextVars = Record<string, string | number | undefined>;
@@ -70,14 +70,18 @@ export function KindChip({ list, value }: { list: KindList; value: unknown }) {
   return <Tag>{kindLabel(text, list, value)}</Tag>;
 }
 
+const ACTIVE_TONES: Record<string, ChipTone> = { enabled: 'success', disabled: 'neutral' };
+
 /** "Enabled" in green or "Disabled" in grey, on the kit's status chip. */
 export function ActiveChip({ active }: { active: unknown }) {
   const { t } = useTranslation('vezade-common');
-  const styles: Record<string, ChipStyle> = {
-    enabled: { label: t('status.enabled', 'Enabled'), color: 'green' },
-    disabled: { label: t('status.disabled', 'Disabled') },
-  };
-  return <StatusChip status={active ? 'enabled' : 'disabled'} styles={styles} />;
+  return (
+    <StatusChip
+      status={active ? 'enabled' : 'disabled'}
+      tones={ACTIVE_TONES}
+      label={(s) => (s === 'enabled' ? t('status.enabled', 'Enabled') : t('status.disabled', 'Disabled'))}
+    />
+  );
 }
 
 export function DefaultChip({ on }: { on: unknown }) {
