@@ -17,6 +17,10 @@ const PAGES = [
   '/warehouse/list',
   '/warehouse/inbound',
   '/inventory/current',
+  '/inventory/compare',
+  '/inventory/replenish-dashboard',
+  '/inventory/age',
+  '/inventory/ops',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];
@@ -31,6 +35,8 @@ const THEMES = ['light', 'dark'];
 const WAITING = new Map([
   // The sign-in page's English texts (button, divider, single sign-on buttons, notes).
   ['/login chinese', 'sign-in page'],
+  // A disabled picker's placeholder in the dark theme (the shelf picker before a warehouse is chosen).
+  ['/inventory/ops color-contrast', 'theme: disabled select placeholder'],
 ]);
 
 describe('main pages: accessible in both themes, English throughout in en-US', () => {

@@ -1,8 +1,8 @@
 import { useCallback } from 'react';
 import { Tag } from 'antd';
 import { useTranslation } from 'react-i18next';
-import type { CrudFilter, FieldOption, FieldSpec } from '../shell/blocks';
-import { WarehousePicker } from '../shell/blocks';
+import type { ChipTone, CrudFilter, FieldOption, FieldSpec, TableColumn } from '../shell/blocks';
+import { StatusChip, WarehousePicker } from '../shell/blocks';
 
 export type TextVars = Record<string, string | number | undefined>;
 
@@ -70,12 +70,17 @@ export function KindChip({ list, value }: { list: KindList; value: unknown }) {
   return <Tag>{kindLabel(text, list, value)}</Tag>;
 }
 
-export function StatusChip({ active }: { active: unknown }) {
+const ACTIVE_TONES: Record<string, ChipTone> = { enabled: 'success', disabled: 'neutral' };
+
+/** "Enabled" in green or "Disabled" in grey, on the kit's status chip. */
+export function ActiveChip({ active }: { active: unknown }) {
   const { t } = useTranslation('vezade-common');
-  return active ? (
-    <Tag color="green">{t('status.enabled', 'Enabled')}</Tag>
-  ) : (
-    <Tag>{t('status.disabled', 'Disabled')}</Tag>
+  return (
+    <StatusChip
+      status={active ? 'enabled' : 'disabled'}
+      tones={ACTIVE_TONES}
+      label={(s) => (s === 'enabled' ? t('status.enabled', 'Enabled') : t('status.disabled', 'Disabled'))}
+    />
   );
 }
 
@@ -113,13 +118,13 @@ export function warehouseFilter(label: string): CrudFilter {
   };
 }
 
-/** A required warehouse picker inside a dialog. */
-export function warehouseField(label: string): FieldSpec {
+/** A warehouse picker inside a dialog (required unless told). */
+export function warehouseField(label: string, key = 'warehouseId', required = true): FieldSpec {
   return {
-    key: 'warehouseId',
+    key,
     label,
     kind: 'custom',
-    required: true,
+    required,
     render: ({ value, onChange, id }) => (
       <WarehousePicker
         id={id}
@@ -134,4 +139,32 @@ export function warehouseField(label: string): FieldSpec {
 /** Save failure: the catalogue's text, then the status and the service's answer. */
 export function saveFailedText(text: WarehouseText): string {
   return `${text('common.saveFailed', 'Save failed')}: {{status}} {{body}}`;
+}
+
+/** Load failure of the screens: the catalogue's text, then the status and the service's answer. */
+export function loadFailedText(text: WarehouseText): string {
+  return `${text('common.loadFailed', '加载失败')}: {{status}} {{body}}`;
+}
+
+/** The warehouse's name column (else the first 8 characters of its id). */
+export function warehouseColumn<T extends { warehouseName?: string; warehouseId?: string }>(
+  label: string,
+  width = 180,
+): TableColumn<T> {
+  return { key: 'warehouseName', label, width, render: (r) => nameOrId(r.warehouseName, r.warehouseId) };
+}
+
+/** A fixed-kind column shown as a chip. */
+export function kindColumn<T>(
+  key: keyof T & string,
+  label: string,
+  list: KindList,
+  width?: number,
+): TableColumn<T> {
+  return { key, label, width, render: (r) => <KindChip list={list} value={r[key]} /> };
+}
+
+/** The enabled / disabled column. */
+export function activeColumn<T extends { isActive?: boolean }>(label: string): TableColumn<T> {
+  return { key: 'isActive', label, width: 90, render: (r) => <ActiveChip active={r.isActive} /> };
 }

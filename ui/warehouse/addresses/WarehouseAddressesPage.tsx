@@ -2,12 +2,12 @@ import { CrudPage, type FieldSpec, type TableColumn } from '../../shell/blocks';
 import {
   ADDRESS_KINDS,
   DefaultChip,
-  KindChip,
   joinFilled,
+  kindColumn,
   kindOptions,
-  nameOrId,
   saveFailedText,
   useWarehouseText,
+  warehouseColumn,
   warehouseField,
   warehouseFilter,
 } from '../common';
@@ -33,18 +33,8 @@ export default function WarehouseAddressesPage() {
   const text = useWarehouseText();
 
   const columns: TableColumn<WarehouseAddress>[] = [
-    {
-      key: 'warehouseName',
-      label: text('address.col.warehouse', 'Warehouse'),
-      width: 180,
-      render: (a) => nameOrId(a.warehouseName, a.warehouseId),
-    },
-    {
-      key: 'addressKind',
-      label: text('address.col.kind', 'Type'),
-      width: 140,
-      render: (a) => <KindChip list={ADDRESS_KINDS} value={a.addressKind} />,
-    },
+    warehouseColumn(text('address.col.warehouse', 'Warehouse')),
+    kindColumn('addressKind', text('address.col.kind', 'Type'), ADDRESS_KINDS, 140),
     { key: 'contactName', label: text('address.col.contact', 'Contact'), width: 110 },
     { key: 'contactPhone', label: text('address.col.phone', 'Phone'), width: 140 },
     {

@@ -5,7 +5,7 @@ import { WarningOutlined } from '@ant-design/icons';
 import { formatDateTime, type TableColumn } from '../../shell/blocks';
 import { useWarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
-import { bold, qty } from './cells';
+import { bold, qty, numColumn } from './cells';
 import { ReportScreen, dataRows, useReport } from './report';
 import { matchSkuOrAsin } from './rules';
 import { SkuSearch } from './SkuSearch';
@@ -46,18 +46,8 @@ export default function AlertsPage() {
         </Tag>
       ),
     },
-    {
-      key: 'currentStock',
-      label: text('alerts.col.current', '当前库存'),
-      align: 'right',
-      render: (r) => qty(r.currentStock),
-    },
-    {
-      key: 'threshold',
-      label: text('alerts.col.threshold', '阈值'),
-      align: 'right',
-      render: (r) => qty(r.threshold),
-    },
+    numColumn('currentStock', text('alerts.col.current', '当前库存')),
+    numColumn('threshold', text('alerts.col.threshold', '阈值')),
     {
       key: 'suggestedQty',
       label: text('alerts.col.suggested', '建议补货'),

@@ -1,10 +1,10 @@
 // Multi-source comparison: local warehouses, FBA and outside warehouses, one row per SKU.
-import { Card, Flex, Statistic, Tag, Typography } from 'antd';
+import { Card, Flex, Tag, Typography } from 'antd';
 import { useMemo } from 'react';
 import type { TableColumn } from '../../shell/blocks';
-import { useWarehouseText, type WarehouseText } from '../common';
+import { loadFailedText, useWarehouseText, type WarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
-import { bold, qty } from './cells';
+import { bold, qty, numColumn, SummaryCard } from './cells';
 import { ReportScreen, useReport } from './report';
 import { orZero } from './rules';
 
@@ -107,24 +107,14 @@ function columns(text: WarehouseText): TableColumn<CompareRow>[] {
       align: 'right',
       render: (r) => <strong style={{ color: PRIMARY }}>{qty(r.fbaFulfillable)}</strong>,
     },
-    {
-      key: 'fbaReserved',
-      label: col('fbaReserved', 'FBA 预留'),
-      align: 'right',
-      render: (r) => qty(r.fbaReserved),
-    },
+    numColumn('fbaReserved', col('fbaReserved', 'FBA 预留')),
     {
       key: 'fbaUnfulfillable',
       label: col('fbaUnfulfillable', 'FBA 不可售'),
       align: 'right',
       render: (r) => chipAbove(r.fbaUnfulfillable, 'warning'),
     },
-    {
-      key: 'fbaInbound',
-      label: col('fbaInbound', 'FBA 在途'),
-      align: 'right',
-      render: (r) => qty(r.fbaInbound),
-    },
+    numColumn('fbaInbound', col('fbaInbound', 'FBA 在途')),
   ];
 }
 
@@ -171,14 +161,9 @@ export default function ComparePage() {
     warehouseRequest('inventoryCompare'),
     readCompare,
     { summary: {}, rows: [], sources: [] },
-    `${text('common.loadFailed', '加载失败')}: {{status}} {{body}}`,
+    loadFailedText(text),
   );
   const { summary, rows, sources } = report.data;
-  const card = (title: string, value: number | undefined, color?: string) => (
-    <Card size="small" style={{ minWidth: 150 }}>
-      <Statistic title={title} value={orZero(value)} styles={{ content: color ? { color } : undefined }} />
-    </Card>
-  );
   return (
     <ReportScreen<CompareRow>
       title={text('compare.title', '多源库存对比')}
@@ -190,11 +175,22 @@ export default function ComparePage() {
       onRefresh={report.reload}
       summary={
         <Flex wrap gap={12}>
-          {card(text('compare.card.localOnHand', '本地库存总数'), summary.localOnHand)}
-          {card(text('compare.card.localAvailable', '本地可用'), summary.localAvailable, '#389e0d')}
-          {card(text('compare.card.localInTransit', '本地在途(调拨+采购)'), summary.localInTransit)}
-          {card(text('compare.card.fbaFulfillable', 'FBA 可售'), summary.fbaFulfillable, PRIMARY)}
-          {card(text('compare.card.fbaInbound', 'FBA 在途'), summary.fbaInbound)}
+          <SummaryCard title={text('compare.card.localOnHand', '本地库存总数')} value={summary.localOnHand} />
+          <SummaryCard
+            title={text('compare.card.localAvailable', '本地可用')}
+            value={summary.localAvailable}
+            color="#389e0d"
+          />
+          <SummaryCard
+            title={text('compare.card.localInTransit', '本地在途(调拨+采购)')}
+            value={summary.localInTransit}
+          />
+          <SummaryCard
+            title={text('compare.card.fbaFulfillable', 'FBA 可售')}
+            value={summary.fbaFulfillable}
+            color={PRIMARY}
+          />
+          <SummaryCard title={text('compare.card.fbaInbound', 'FBA 在途')} value={summary.fbaInbound} />
           <Card size="small" style={{ minWidth: 150 }}>
             <Typography.Text type="secondary">
               {text('compare.card.thirdparty', '三方/海外仓')}

@@ -3,9 +3,18 @@
 import { useMemo, useState } from 'react';
 import { Button, Input, Pagination, Typography } from 'antd';
 import type { TableColumn } from '../../shell/blocks';
-import { useWarehouseText, type WarehouseText } from '../common';
+import { loadFailedText, useWarehouseText, type WarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
-import { ReorderCell, SafetyCell, WarehouseFilter, bold, money, qty, warehouseCell } from './cells';
+import {
+  ReorderCell,
+  SafetyCell,
+  WarehouseFilter,
+  bold,
+  money,
+  qty,
+  warehouseCell,
+  numColumn,
+} from './cells';
 import { ReportScreen, useReport } from './report';
 import { sumOf } from './rules';
 
@@ -49,13 +58,6 @@ function readDetail(answer: unknown): DetailAnswer {
   return { rows, total: typeof a.total === 'number' ? a.total : rows.length };
 }
 
-const num = (key: keyof LedgerRow, label: string, render = qty): TableColumn<LedgerRow> => ({
-  key,
-  label,
-  align: 'right',
-  render: (r) => render(r[key]),
-});
-
 function columns(text: WarehouseText): TableColumn<LedgerRow>[] {
   const col = (key: string, zh: string) => text(`currentInventory.col.${key}`, zh);
   return [
@@ -66,13 +68,13 @@ function columns(text: WarehouseText): TableColumn<LedgerRow>[] {
       render: (r) => r.skuCode || (r.skuId ?? '').slice(0, 8) || '—',
     },
     { key: 'skuName', label: col('skuName', '名称'), render: (r) => r.skuName || r.sellerSku || '—' },
-    num('planned', col('planned', '计划数')),
-    num('inboundQuantity', col('inboundQuantity', '在途')),
-    num('transferInTransit', col('transferInTransit', '调拨在途')),
-    num('pendingQc', col('pendingQc', '待检')),
-    num('reservedQuantity', col('reservedQuantity', '占用')),
+    numColumn<LedgerRow>('planned', col('planned', '计划数')),
+    numColumn<LedgerRow>('inboundQuantity', col('inboundQuantity', '在途')),
+    numColumn<LedgerRow>('transferInTransit', col('transferInTransit', '调拨在途')),
+    numColumn<LedgerRow>('pendingQc', col('pendingQc', '待检')),
+    numColumn<LedgerRow>('reservedQuantity', col('reservedQuantity', '占用')),
     { key: 'quantity', label: col('quantity', '可用'), align: 'right', render: (r) => bold(qty(r.quantity)) },
-    num('defective', col('defective', '次品')),
+    numColumn<LedgerRow>('defective', col('defective', '次品')),
     { key: 'onHand', label: col('onHand', '库存总数'), align: 'right', render: (r) => bold(qty(r.onHand)) },
     {
       key: 'safetyStock',
@@ -86,13 +88,13 @@ function columns(text: WarehouseText): TableColumn<LedgerRow>[] {
       align: 'right',
       render: (r) => <ReorderCell available={r.quantity} reorderPoint={r.reorderPoint} />,
     },
-    num('purchaseUnitCost', col('purchaseUnitCost', '采购单价'), money),
-    num('unitFee', col('unitFee', '单位费用'), money),
-    num('landedCost', col('landedCost', '头程'), money),
-    num('unitCost', col('unitCost', '单位成本'), money),
-    num('inTransitCost', col('inTransitCost', '在途货值'), money),
-    num('inWarehouseCost', col('inWarehouseCost', '在库货值'), money),
-    num('totalCost', col('totalCost', '总库存成本'), money),
+    numColumn<LedgerRow>('purchaseUnitCost', col('purchaseUnitCost', '采购单价'), money),
+    numColumn<LedgerRow>('unitFee', col('unitFee', '单位费用'), money),
+    numColumn<LedgerRow>('landedCost', col('landedCost', '头程'), money),
+    numColumn<LedgerRow>('unitCost', col('unitCost', '单位成本'), money),
+    numColumn<LedgerRow>('inTransitCost', col('inTransitCost', '在途货值'), money),
+    numColumn<LedgerRow>('inWarehouseCost', col('inWarehouseCost', '在库货值'), money),
+    numColumn<LedgerRow>('totalCost', col('totalCost', '总库存成本'), money),
   ];
 }
 
@@ -112,7 +114,7 @@ export function CurrentInventoryView() {
     }),
     readDetail,
     { rows: [], total: 0 },
-    text('common.loadFailed', '加载失败') + ': {{status}} {{body}}',
+    loadFailedText(text),
   );
   const { rows, total } = report.data;
 

@@ -1,10 +1,10 @@
 // Replenish dashboard: SKUs whose available quantity has reached the reorder point.
-import { Card, Flex, Statistic, Tag } from 'antd';
+import { Flex, Tag } from 'antd';
 import { useMemo } from 'react';
 import type { TableColumn } from '../../shell/blocks';
-import { useWarehouseText, type WarehouseText } from '../common';
+import { loadFailedText, useWarehouseText, type WarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
-import { bold, qty, warehouseCell } from './cells';
+import { bold, qty, warehouseCell, numColumn, SummaryCard } from './cells';
 import { ReportScreen, useReport } from './report';
 
 export interface ReplenishRow {
@@ -63,32 +63,17 @@ function columns(text: WarehouseText): TableColumn<ReplenishRow>[] {
       align: 'right',
       render: (r) => bold(qty(r.available)),
     },
-    { key: 'inbound', label: col('inbound', '在途'), align: 'right', render: (r) => qty(r.inbound) },
-    { key: 'onHand', label: col('onHand', '库存总数'), align: 'right', render: (r) => qty(r.onHand) },
-    {
-      key: 'safetyStock',
-      label: col('safetyStock', '安全库存'),
-      align: 'right',
-      render: (r) => qty(r.safetyStock),
-    },
-    {
-      key: 'reorderPoint',
-      label: col('reorderPoint', '补货点'),
-      align: 'right',
-      render: (r) => qty(r.reorderPoint),
-    },
+    numColumn('inbound', col('inbound', '在途')),
+    numColumn('onHand', col('onHand', '库存总数')),
+    numColumn('safetyStock', col('safetyStock', '安全库存')),
+    numColumn('reorderPoint', col('reorderPoint', '补货点')),
     {
       key: 'gap',
       label: col('gap', '缺口'),
       align: 'right',
       render: (r) => <strong style={{ color: 'var(--ant-color-error-text, #ff4d4f)' }}>{qty(r.gap)}</strong>,
     },
-    {
-      key: 'reorderQuantity',
-      label: col('reorderQuantity', '建议补货量'),
-      align: 'right',
-      render: (r) => qty(r.reorderQuantity),
-    },
+    numColumn('reorderQuantity', col('reorderQuantity', '建议补货量')),
   ];
 }
 
@@ -99,14 +84,9 @@ export default function ReplenishDashboardPage() {
     warehouseRequest('inventoryReplenish'),
     readDashboard,
     { rows: [], summary: {} },
-    `${text('common.loadFailed', '加载失败')}: {{status}} {{body}}`,
+    loadFailedText(text),
   );
   const { rows, summary } = report.data;
-  const card = (title: string, value: number | undefined, color?: string) => (
-    <Card size="small" style={{ minWidth: 180 }}>
-      <Statistic title={title} value={value ?? 0} styles={{ content: color ? { color } : undefined }} />
-    </Card>
-  );
   return (
     <ReportScreen<ReplenishRow>
       title={text('replenish.title', '补货看板')}
@@ -118,9 +98,17 @@ export default function ReplenishDashboardPage() {
       onRefresh={report.reload}
       summary={
         <Flex wrap gap={12}>
-          {card(text('replenish.outOfStock', '缺货(可用=0)'), summary.outOfStock, '#cf1322')}
-          {card(text('replenish.lowStock', '低库存(低于补货点)'), summary.lowStock, '#d48806')}
-          {card(text('replenish.total', '需关注合计'), summary.total)}
+          <SummaryCard
+            title={text('replenish.outOfStock', '缺货(可用=0)')}
+            value={summary.outOfStock}
+            color="#cf1322"
+          />
+          <SummaryCard
+            title={text('replenish.lowStock', '低库存(低于补货点)')}
+            value={summary.lowStock}
+            color="#d48806"
+          />
+          <SummaryCard title={text('replenish.total', '需关注合计')} value={summary.total} />
         </Flex>
       }
       loading={report.loading}

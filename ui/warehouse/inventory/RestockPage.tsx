@@ -5,7 +5,7 @@ import type { TableColumn } from '../../shell/blocks';
 import { useOpenTab } from '../../shell/nav';
 import { useWarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
-import { bold, qty } from './cells';
+import { bold, qty, numColumn } from './cells';
 import { ReportScreen, dataRows, useReport } from './report';
 import { matchSkuOrAsin } from './rules';
 import { SkuSearch } from './SkuSearch';
@@ -35,18 +35,8 @@ export default function RestockPage() {
   const columns: TableColumn<RestockHint>[] = [
     { key: 'sku', label: text('restock.col.sku', 'SKU'), render: (r) => r.sku || '-' },
     { key: 'asin', label: text('restock.col.asin', 'ASIN'), render: (r) => r.asin || '-' },
-    {
-      key: 'currentStock',
-      label: text('restock.col.current', '当前库存'),
-      align: 'right',
-      render: (r) => qty(r.currentStock),
-    },
-    {
-      key: 'threshold',
-      label: text('restock.col.threshold', '阈值'),
-      align: 'right',
-      render: (r) => qty(r.threshold),
-    },
+    numColumn('currentStock', text('restock.col.current', '当前库存')),
+    numColumn('threshold', text('restock.col.threshold', '阈值')),
     {
       key: 'suggestedQty',
       label: text('restock.col.suggested', '建议补货'),

@@ -2,9 +2,9 @@
 import { useMemo, useState } from 'react';
 import { Tag, Typography } from 'antd';
 import { formatDateTime, type TableColumn } from '../../shell/blocks';
-import { useWarehouseText, type WarehouseText } from '../common';
+import { loadFailedText, useWarehouseText, type WarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
-import { WarehouseFilter, bold, money, qty, warehouseCell } from './cells';
+import { WarehouseFilter, bold, money, qty, warehouseCell, numColumn } from './cells';
 import { ReportScreen, dataRows, useReport } from './report';
 import { ageTone, isLongAge, sumOf } from './rules';
 
@@ -43,20 +43,15 @@ function columns(text: WarehouseText): TableColumn<StockAgeRow>[] {
     },
     { key: 'skuName', label: col('name', '名称'), render: (r) => r.skuName || '—' },
     { key: 'onHand', label: col('onHand', '库存总数'), align: 'right', render: (r) => bold(qty(r.onHand)) },
-    { key: 'quantity', label: col('available', '可用'), align: 'right', render: (r) => qty(r.quantity) },
+    numColumn('quantity', col('available', '可用')),
     {
       key: 'lastInAt',
       label: col('lastInAt', '最近入库'),
       render: (r) => (r.lastInAt ? formatDateTime(r.lastInAt) : text('stockAge.neverIn', '从未入库')),
     },
     { key: 'ageDays', label: col('ageDays', '库龄'), render: (r) => <AgeChip days={r.ageDays} /> },
-    { key: 'unitCost', label: col('unitCost', '单位成本'), align: 'right', render: (r) => money(r.unitCost) },
-    {
-      key: 'inventoryValue',
-      label: col('inventoryValue', '库存货值'),
-      align: 'right',
-      render: (r) => money(r.inventoryValue),
-    },
+    numColumn('unitCost', col('unitCost', '单位成本'), money),
+    numColumn('inventoryValue', col('inventoryValue', '库存货值'), money),
   ];
 }
 
@@ -68,7 +63,7 @@ export default function StockAgePage() {
     warehouseRequest('inventoryStockAge', undefined, { warehouseId }),
     dataRows,
     [],
-    `${text('common.loadFailed', '加载失败')}: {{status}} {{body}}`,
+    loadFailedText(text),
   );
   const rows = report.data;
   const longAge = rows.filter((r) => isLongAge(r.ageDays));

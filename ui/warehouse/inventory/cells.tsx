@@ -1,14 +1,42 @@
 // Cells the inventory screens share: quantities, money, names and the threshold chips.
 import type { ReactNode } from 'react';
-import { Tag } from 'antd';
+import { Card, Statistic, Tag } from 'antd';
 import { WarningOutlined } from '@ant-design/icons';
-import { MONEY_STOCK, WarehousePicker, formatMoney, formatQuantity } from '../../shell/blocks';
+import {
+  MONEY_STOCK,
+  WarehousePicker,
+  formatMoney,
+  formatQuantity,
+  type TableColumn,
+} from '../../shell/blocks';
 import { nameOrId } from '../common';
 import { atReorder, belowSafety } from './rules';
 
 export const qty = (v: unknown) => formatQuantity(typeof v === 'number' ? v : undefined);
 export const money = (v: unknown) => formatMoney(typeof v === 'number' ? v : undefined, MONEY_STOCK);
 export const bold = (content: ReactNode) => <strong>{content}</strong>;
+
+/** A right-aligned figure of the row (a quantity unless told). */
+export function numColumn<T>(
+  key: keyof T & string,
+  label: string,
+  render: (v: unknown) => ReactNode = qty,
+): TableColumn<T> {
+  return { key, label, align: 'right', render: (r) => render(r[key]) };
+}
+
+/** A summary figure in a card above a report's table; a missing value shows 0. */
+export function SummaryCard({ title, value, color }: { title: string; value: unknown; color?: string }) {
+  return (
+    <Card size="small" style={{ minWidth: 160 }}>
+      <Statistic
+        title={title}
+        value={typeof value === 'number' ? value : 0}
+        styles={{ content: color ? { color } : undefined }}
+      />
+    </Card>
+  );
+}
 
 /** Warehouse name, else the first 8 characters of its id. */
 export const warehouseCell = (r: { warehouseName?: string; warehouseId?: string }) =>

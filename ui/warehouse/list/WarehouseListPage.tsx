@@ -10,10 +10,10 @@ import {
 } from '../../shell/blocks';
 import {
   DefaultChip,
-  KindChip,
-  StatusChip,
   WAREHOUSE_KINDS,
+  activeColumn,
   joinFilled,
+  kindColumn,
   kindOptions,
   saveFailedText,
   useWarehouseText,
@@ -53,12 +53,7 @@ export default function WarehouseListPage() {
   const columns: TableColumn<Warehouse>[] = [
     { key: 'warehouseCode', label: text('warehouse.col.code', 'Code'), width: 110 },
     { key: 'name', label: text('warehouse.col.name', 'Name'), width: 200 },
-    {
-      key: 'warehouseType',
-      label: text('warehouse.col.type', 'Type'),
-      width: 120,
-      render: (w) => <KindChip list={WAREHOUSE_KINDS} value={w.warehouseType} />,
-    },
+    kindColumn('warehouseType', text('warehouse.col.type', 'Type'), WAREHOUSE_KINDS, 120),
     {
       key: 'countryCity',
       label: text('warehouse.col.countryCity', 'Country/City'),
@@ -71,12 +66,7 @@ export default function WarehouseListPage() {
       width: 90,
       render: (w) => <DefaultChip on={w.isDefault} />,
     },
-    {
-      key: 'isActive',
-      label: text('warehouse.col.status', 'Status'),
-      width: 90,
-      render: (w) => <StatusChip active={w.isActive} />,
-    },
+    activeColumn(text('warehouse.col.status', 'Status')),
   ];
 
   const fields: FieldSpec[] = [

@@ -4,7 +4,6 @@ import {
   DocumentLineEditor,
   ProductPicker,
   ShelfPicker,
-  WarehousePicker,
   formatQuantity,
   sendRequest,
   toast,
@@ -14,7 +13,7 @@ import {
   type FormValues,
   type LineColumn,
 } from '../../shell/blocks';
-import type { WarehouseText } from '../common';
+import { warehouseField, type WarehouseText } from '../common';
 import { warehouseRequest, type WarehouseOperation } from '../requests';
 import { failureStatus } from './failures';
 import {
@@ -38,23 +37,6 @@ export interface OrderCreateDialogProps {
 }
 
 const DIRECT = 'directComplete';
-
-function pickerField(key: string, label: string, required: boolean): FieldSpec {
-  return {
-    key,
-    label,
-    kind: 'custom',
-    required,
-    render: ({ value, onChange, id }) => (
-      <WarehousePicker
-        id={id}
-        label={false}
-        value={(value as string) || null}
-        onChange={(next) => onChange(next ?? '')}
-      />
-    ),
-  };
-}
 
 /** The create dialog of one kind, on the document line editor. */
 export function OrderCreateDialog({ kind, title, text, onClose, onCreated }: OrderCreateDialogProps) {
@@ -100,18 +82,14 @@ export function OrderCreateDialog({ kind, title, text, onClose, onCreated }: Ord
   };
 
   const fields: FieldSpec[] = [
-    pickerField(
-      'warehouseId',
+    warehouseField(
       info.transfer
         ? text('order.field.sourceWarehouse', 'Source Warehouse')
         : text('order.field.warehouse', 'Warehouse'),
-      true,
     ),
   ];
   if (info.transfer) {
-    fields.push(
-      pickerField('targetWarehouseId', text('order.field.targetWarehouse', 'Target Warehouse'), true),
-    );
+    fields.push(warehouseField(text('order.field.targetWarehouse', 'Target Warehouse'), 'targetWarehouseId'));
     fields.push({
       key: 'operationType',
       label: text('order.field.operationType', 'Operation type'),

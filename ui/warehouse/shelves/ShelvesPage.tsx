@@ -1,12 +1,12 @@
 import { CrudPage, type FieldSpec, type TableColumn } from '../../shell/blocks';
 import {
-  KindChip,
   SHELF_KINDS,
-  StatusChip,
+  activeColumn,
+  kindColumn,
   kindOptions,
-  nameOrId,
   saveFailedText,
   useWarehouseText,
+  warehouseColumn,
   warehouseField,
   warehouseFilter,
 } from '../common';
@@ -31,26 +31,11 @@ export default function ShelvesPage() {
   const columns: TableColumn<Shelf>[] = [
     { key: 'shelfCode', label: text('shelf.col.code', 'Shelf Code'), width: 120 },
     { key: 'shelfName', label: text('shelf.col.name', 'Name'), width: 160 },
-    {
-      key: 'warehouseName',
-      label: text('shelf.col.warehouse', 'Warehouse'),
-      width: 180,
-      render: (s) => nameOrId(s.warehouseName, s.warehouseId),
-    },
-    {
-      key: 'shelfKind',
-      label: text('shelf.col.kind', 'Type'),
-      width: 110,
-      render: (s) => <KindChip list={SHELF_KINDS} value={s.shelfKind} />,
-    },
+    warehouseColumn(text('shelf.col.warehouse', 'Warehouse')),
+    kindColumn('shelfKind', text('shelf.col.kind', 'Type'), SHELF_KINDS, 110),
     { key: 'zone', label: text('shelf.col.zone', 'Zone'), width: 100 },
     { key: 'capacity', label: text('shelf.col.capacity', 'Capacity'), width: 90 },
-    {
-      key: 'isActive',
-      label: text('shelf.col.status', 'Status'),
-      width: 90,
-      render: (s) => <StatusChip active={s.isActive} />,
-    },
+    activeColumn(text('shelf.col.status', 'Status')),
   ];
 
   const fields: FieldSpec[] = [

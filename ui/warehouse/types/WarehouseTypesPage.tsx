@@ -1,5 +1,5 @@
 import { CrudPage, type FieldSpec, type FormValues, type TableColumn } from '../../shell/blocks';
-import { StatusChip, saveFailedText, useWarehouseText } from '../common';
+import { activeColumn, saveFailedText, useWarehouseText } from '../common';
 import { operationPath, warehouseRequest, warehouseRequests } from '../requests';
 import { typeBody } from './typeBody';
 
@@ -20,12 +20,7 @@ export default function WarehouseTypesPage() {
     { key: 'typeName', label: text('warehouseType.col.name', 'Name'), width: 180 },
     { key: 'description', label: text('warehouseType.col.description', 'Description'), width: 260 },
     { key: 'sortOrder', label: text('warehouseType.col.sortOrder', 'Sort Order'), width: 100 },
-    {
-      key: 'isActive',
-      label: text('warehouseType.col.status', 'Status'),
-      width: 90,
-      render: (r) => <StatusChip active={r.isActive} />,
-    },
+    activeColumn(text('warehouseType.col.status', 'Status')),
   ];
 
   const fields: FieldSpec[] = [
