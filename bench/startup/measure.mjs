@@ -107,7 +107,7 @@ function descendants(root) {
     .map(Number);
   const parents = new Map(pids.map((pid) => [pid, parentOf(pid)]));
   const tree = new Set([root]);
-  for (let grew = true; grew; ) {
+  for (let grew = true; grew;) {
     grew = false;
     for (const [pid, parent] of parents) {
       if (!tree.has(pid) && tree.has(parent)) {
@@ -134,15 +134,32 @@ function memoryKiB(pid) {
   }
 }
 
+/** The kind of process, for the breakdown: the program itself or one of the engine's helpers. */
+function roleOf(pid, root) {
+  if (pid === root) return "program";
+  try {
+    const name = readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+    if (/WebProc/i.test(name)) return "web";
+    if (/NetworkProc/i.test(name)) return "network";
+    return "other";
+  } catch {
+    return "other";
+  }
+}
+
 function treeMemoryMB(root) {
+  const toMB = (kib) => (kib * 1024) / 1e6;
   let pss = 0;
   let uss = 0;
+  const byRole = {};
   for (const pid of descendants(root)) {
     const m = memoryKiB(pid);
     pss += m.pss;
     uss += m.uss;
+    const role = roleOf(pid, root);
+    byRole[role] = (byRole[role] ?? 0) + toMB(m.pss);
   }
-  return { pssMB: (pss * 1024) / 1e6, ussMB: (uss * 1024) / 1e6 };
+  return { pssMB: toMB(pss), ussMB: toMB(uss), byRole };
 }
 
 /** Runs a program to its end; resolves to { code, stdout, stderr }. */
@@ -201,7 +218,9 @@ async function startSandbox() {
         resolve(Number(match[1]));
       }
     });
-    child.once("exit", (code) => reject(new Error(`the sandbox exited (${code})`)));
+    child.once("exit", (code) =>
+      reject(new Error(`the sandbox exited (${code})`)),
+    );
   });
   return `http://127.0.0.1:${port}`;
 }
@@ -302,7 +321,9 @@ function start(binary, env, screen) {
       }
     });
     child.once("exit", (code) =>
-      end(new Error(`${binary} exited (${code}) before "${screen}"\n${stderr}`)),
+      end(
+        new Error(`${binary} exited (${code}) before "${screen}"\n${stderr}`),
+      ),
     );
   });
 }
@@ -471,4 +492,13 @@ for (const kind of kinds) {
   if (target.overMB !== undefined)
     memory += `  target <= +${target.overMB} MB: ${verdict(overMB, target.overMB)}`;
   console.log(memory);
+  const roles = (list) =>
+    ["program", "web", "network", "other"]
+      .map(
+        (role) => `${role} ${f0(median(list.map((r) => r.byRole[role] ?? 0)))}`,
+      )
+      .join(", ");
+  console.log(
+    `  PSS by process (MB): host ${roles(host)}; floor ${roles(floor)}`,
+  );
 }
