@@ -65,9 +65,8 @@ struct Seed {
 
 void serve_seed_page(WebKitURISchemeRequest* request, gpointer data) {
   const auto* seed = static_cast<Seed*>(data);
-  GInputStream* stream = g_memory_input_stream_new_from_data(g_strdup(seed->page.c_str()),
-                                                             static_cast<gssize>(seed->page.size()),
-                                                             g_free);
+  GInputStream* stream = g_memory_input_stream_new_from_data(
+      g_strdup(seed->page.c_str()), static_cast<gssize>(seed->page.size()), g_free);
   webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(seed->page.size()),
                                    "text/html");
   g_object_unref(stream);
@@ -76,10 +75,13 @@ void serve_seed_page(WebKitURISchemeRequest* request, gpointer data) {
 void seeded(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
   static_cast<Seed*>(data)->done = true;
   // Local storage is written to disk in batches, a moment after the page has set it.
-  g_timeout_add(1500, [](gpointer) {
-    gtk_main_quit();
-    return G_SOURCE_REMOVE;
-  }, nullptr);
+  g_timeout_add(
+      1500,
+      [](gpointer) {
+        gtk_main_quit();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr);
 }
 
 // The page's origin and storage folder are the host's: the same scheme, host name and

@@ -40,10 +40,10 @@ std::string host_api_script(const HostApiConfig& config);
 nlohmann::json page_start_state(const nlohmann::json& credential, bool sign_in_links);
 
 // Reports to the named message handler, with the page's clock, "<milestone> page-ms=…" after the
-// frame that first shows each of: "first-paint" (something in #root not marked aria-busy; for a page
-// without #root, its body), "start-screen" (the sign-in form the page draws before its script has
-// run), "sign-in" (the interface's own sign-in form, which takes typing and Enter) and "figures"
-// (the dashboard's figures). Used by the start-up benchmark only.
+// frame that first shows each of: "first-paint" (something in #root not marked aria-busy; for a
+// page without #root, its body), "start-screen" (the sign-in form the page draws before its script
+// has run), "sign-in" (the interface's own sign-in form, which takes typing and Enter) and
+// "figures" (the dashboard's figures). Used by the start-up benchmark only.
 std::string startup_probe_script(std::string_view message_handler);
 
 }  // namespace velmor::host
