@@ -140,7 +140,7 @@ function roleOf(pid, root) {
   try {
     const name = readFileSync(`/proc/${pid}/comm`, "utf8").trim();
     if (/WebProc/i.test(name)) return "web";
-    if (/NetworkProc/i.test(name)) return "network";
+    if (/NetworkPr/i.test(name)) return "network";
     return "other";
   } catch {
     return "other";
