@@ -27,8 +27,10 @@ export default function DashboardPage() {
     queryFn: () => loadOverview(apiClient),
     // The banner's Retry is the retry: a failed load shows at once.
     retry: false,
-    // The answer requested with the page's code at start is not asked for again as the page mounts.
+    // The answer requested with the page's code at start is not asked for again as the page mounts,
+    // and a failed one shows its failure, as a load of the page's own would.
     staleTime: START_ANSWER_FRESH_MS,
+    retryOnMount: false,
   });
   const [syncProgress, setSyncProgress] = useState<SyncProgress | null>(null);
   const now = useClock(overview.dataUpdatedAt);
