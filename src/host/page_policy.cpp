@@ -142,7 +142,11 @@ nlohmann::json page_start_state(const nlohmann::json& credential, bool sign_in_l
 
 std::string startup_probe_script(std::string_view message_handler) {
   return R"JS((() => {
-  const post = (milestone) =>
+  // Each milestone is reported once, with the page's clock, after the frame that shows it.
+  const reported = new Set();
+  const post = (milestone) => {
+    if (reported.has(milestone)) return;
+    reported.add(milestone);
     requestAnimationFrame(() =>
       requestAnimationFrame(() => window.webkit.messageHandlers[)JS" +
          js_string(message_handler) + R"JS(].postMessage(
@@ -150,30 +154,33 @@ std::string startup_probe_script(std::string_view message_handler) {
         ),
       ),
     );
-  // A placeholder marked busy (the loading screen) is not the interface yet; a screen the page drew
-  // before its script ran (marked data-start-screen) is, but the interface takes it over later.
+  };
   const root = () => document.getElementById('root');
-  const mounted = () => {
+  // A placeholder marked busy (the loading screen) is not a screen yet; for a page without #root
+  // (the floor) the parsed body is.
+  const painted = () => {
     const at = root();
     if (!at) return document.readyState !== 'loading' && document.body !== null;
     return at.childElementCount > 0 && !at.querySelector('[aria-busy="true"]');
   };
-  const takenOver = () => mounted() && !root()?.querySelector('[data-start-screen]');
-  // Watched from the document's start: a screen drawn while the page is still parsed counts from
-  // then.
-  let painted = false;
+  // The sign-in form drawn before the interface's script ran looks the same but handles nothing yet.
+  const startScreen = () => document.querySelector('[data-start-screen]') !== null;
+  const signInForm = () => !startScreen() && document.getElementById('login-password') !== null;
+  const figures = () =>
+    [...document.querySelectorAll('[data-testid="kpi-value"]')].some(
+      (figure) => figure.textContent.trim() !== '',
+    );
   const check = () => {
-    if (!painted && mounted()) {
-      painted = true;
-      post('first-paint');
-    }
-    if (painted && takenOver()) {
+    if (painted()) post('first-paint');
+    if (startScreen()) post('start-screen');
+    if (signInForm()) post('sign-in');
+    if (figures()) {
+      post('figures');
       observer.disconnect();
-      post('interactive');
     }
   };
   const observer = new MutationObserver(check);
-  observer.observe(document, { childList: true, subtree: true, attributes: true });
+  observer.observe(document, { childList: true, subtree: true, attributes: true, characterData: true });
   document.addEventListener('DOMContentLoaded', check);
   check();
 })();

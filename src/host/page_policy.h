@@ -39,11 +39,11 @@ std::string host_api_script(const HostApiConfig& config);
 // `credential` is what read_session_credential answers (null when there is none).
 nlohmann::json page_start_state(const nlohmann::json& credential, bool sign_in_links);
 
-// Reports to the named message handler, with the page's clock, "first-paint page-ms=…" for the
-// first frame painted after the interface (or a start screen drawn before it) appeared in #root
-// with nothing in it marked aria-busy (for a page without #root, the first frame), then
-// "interactive page-ms=…" once the interface has taken over any start screen. Used by the start-up
-// benchmark only.
+// Reports to the named message handler, with the page's clock, "<milestone> page-ms=…" after the
+// frame that first shows each of: "first-paint" (something in #root not marked aria-busy; for a
+// page without #root, its body), "start-screen" (the sign-in form the page draws before its script
+// has run), "sign-in" (the interface's own sign-in form, which takes typing and Enter) and
+// "figures" (the dashboard's figures). Used by the start-up benchmark only.
 std::string startup_probe_script(std::string_view message_handler);
 
 }  // namespace velmor::host

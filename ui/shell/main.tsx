@@ -4,8 +4,11 @@ import { createRoot } from 'react-dom/client';
 import { App } from './App';
 import { startLocalisation } from './i18n';
 import { startBusinessLinkIntake } from './nav';
+import { loadStartPage, requestStartData } from './nav/startPage';
 import { SessionRoot, sessionRuntime, startSession } from './sign-in';
+import { pageFacts } from './start/boot';
 import { takeStartCatalogues } from './start/catalogues';
+import { sessionExpected } from './start/choose';
 import { captureStartInput, finishTakeover, startScreenShown } from './start/takeover';
 import { applyInterfaceFont } from './theme';
 
@@ -16,8 +19,17 @@ const localisation = startLocalisation({ loaded: takeStartCatalogues() });
 const session = startSession(sessionRuntime());
 // Business links are followed from the start: one that arrives before sign-in waits for the shell.
 startBusinessLinkIntake();
-// The shell is its own chunk, so the sign-in page does not wait for it.
-const NavigationShell = lazy(() => import('./nav/NavigationShell'));
+// The shell is its own chunk, so the sign-in page does not wait for it. A signed-in start needs it
+// and the start page's chunk at once: both load while the session is adopted and access checked,
+// and the start page's data is requested as soon as the user's cache exists.
+const loadShell = () => import('./nav/NavigationShell');
+const NavigationShell = lazy(loadShell);
+if (sessionExpected(pageFacts())) {
+  loadShell().catch(() => {
+    // The shell loads it again when it mounts, and shows the failure.
+  });
+  loadStartPage();
+}
 
 // The first render waits for the first catalogues; until then the page's own start screen shows
 // (index.html): the loading screen, or the prerendered sign-in form, which also waits for the
@@ -31,7 +43,7 @@ void Promise.all([localisation.ready, signInShown && session.ready]).then(() => 
     createRoot(root).render(
       <StrictMode>
         <App localisation={localisation}>
-          <SessionRoot started={session} shell={<NavigationShell />} />
+          <SessionRoot started={session} shell={<NavigationShell />} prefetch={requestStartData} />
         </App>
       </StrictMode>,
     ),

@@ -17,6 +17,7 @@ const PURCHASE_STYLE: TrendStyle = { color: '#10B981', area: true };
 const SHIPMENT_STYLE: TrendStyle = { color: '#3B82F6', area: false, integer: true };
 const STOCK_STYLE: TrendStyle = { color: '#F59E0B', area: true };
 const CLOCK_MS = 30_000;
+const START_ANSWER_FRESH_MS = 10_000;
 
 /** The start page: one overview answer, formatted, coloured and linked. */
 export default function DashboardPage() {
@@ -26,6 +27,10 @@ export default function DashboardPage() {
     queryFn: () => loadOverview(apiClient),
     // The banner's Retry is the retry: a failed load shows at once.
     retry: false,
+    // The answer requested with the page's code at start is not asked for again as the page mounts,
+    // and a failed one shows its failure, as a load of the page's own would.
+    staleTime: START_ANSWER_FRESH_MS,
+    retryOnMount: false,
   });
   const [syncProgress, setSyncProgress] = useState<SyncProgress | null>(null);
   const now = useClock(overview.dataUpdatedAt);

@@ -50,18 +50,22 @@ function ChartCanvas({ points, style, label }: { points: TrendPoint[]; style: Tr
   useEffect(() => {
     let live = true;
     let observer: ResizeObserver | undefined;
-    import('./echarts').then(
-      ({ init }) => {
-        if (!live || !host.current) return;
-        chart.current = init(host.current, undefined, { renderer: 'canvas' });
-        if (typeof ResizeObserver !== 'undefined') {
-          observer = new ResizeObserver(() => chart.current?.resize());
-          observer.observe(host.current);
-        }
-        setReady(true);
-      },
-      (err: unknown) => console.warn('chart code not loaded:', err),
-    );
+    // The chart code loads after the frame that shows the page's figures, which need none of it.
+    const afterFrame = new Promise<void>((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    afterFrame
+      .then(() => import('./echarts'))
+      .then(
+        ({ init }) => {
+          if (!live || !host.current) return;
+          chart.current = init(host.current, undefined, { renderer: 'canvas' });
+          if (typeof ResizeObserver !== 'undefined') {
+            observer = new ResizeObserver(() => chart.current?.resize());
+            observer.observe(host.current);
+          }
+          setReady(true);
+        },
+        (err: unknown) => console.warn('chart code not loaded:', err),
+      );
     return () => {
       live = false;
       observer?.disconnect();

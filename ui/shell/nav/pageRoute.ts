@@ -1,3 +1,4 @@
+import type { QueryClient } from '@tanstack/react-query';
 import type { ComponentType } from 'react';
 
 /**
@@ -7,4 +8,9 @@ import type { ComponentType } from 'react';
 export interface PageRoute {
   path: string;
   page: () => Promise<{ default: ComponentType }>;
+  /**
+   * What the page reads first, put into the user's cache under the keys the page reads: the start
+   * page's is requested while the shell's and the page's code still load.
+   */
+  data?: (client: QueryClient) => Promise<unknown>;
 }

@@ -1,6 +1,6 @@
-import { useQuery } from '@tanstack/react-query';
+import { useQuery, type QueryClient } from '@tanstack/react-query';
 import { act, cleanup, fireEvent, screen } from '@testing-library/react';
-import { useState } from 'react';
+import { lazy, useState, type ComponentType } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../test/i18n';
 import { ACCESS_TEXTS } from './access-check';
@@ -70,6 +70,37 @@ describe('route gate', () => {
     expect(session.currentToken()).not.toBeNull();
     expect(screen.getByRole('button', { name: '登录' })).toBeTruthy();
     expect(http.count('GET /platform/products/vezade/access')).toBe(0);
+  });
+
+  it("requests the signed-in view's first data while the view's code still loads, into the user's cache", async () => {
+    const fixture = runtimeFixture({ inHost: false });
+    fixture.session.storeLocal(tokenSet('u1', '42'), 'demo · admin');
+    fixture.http.on('GET /platform/products/vezade/access', granted);
+    let loadShell!: (module: { default: ComponentType }) => void;
+    const Shell = lazy(() => new Promise<{ default: ComponentType }>((resolve) => (loadShell = resolve)));
+    const prefetch = vi.fn((client: QueryClient) => {
+      void client.prefetchQuery({ queryKey: ['first'], queryFn: () => 'figures' });
+    });
+    renderWithProviders(
+      <SessionRoot
+        runtime={fixture.runtime}
+        initialPath="/dashboard"
+        shell={<Shell />}
+        prefetch={prefetch}
+      />,
+    );
+    await flush();
+    expect(prefetch).toHaveBeenCalledTimes(1);
+
+    const fetchAgain = vi.fn(() => 'fetched again');
+    function FirstData() {
+      const { data } = useQuery({ queryKey: ['first'], queryFn: fetchAgain, staleTime: 10_000 });
+      return <p>{data ?? 'loading'}</p>;
+    }
+    await act(async () => loadShell({ default: FirstData }));
+    await flush();
+    expect(screen.getByText('figures')).toBeTruthy();
+    expect(fetchAgain).not.toHaveBeenCalled();
   });
 
   it('shows the signed-in interface once access is confirmed, also when opened at /login', async () => {

@@ -1,7 +1,8 @@
-import { Activity, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
-import { QueryClientProvider } from '@tanstack/react-query';
+import { Activity, Suspense, useEffect, useState, useSyncExternalStore, type ReactNode } from 'react';
+import { QueryClientProvider, type QueryClient } from '@tanstack/react-query';
 import { createMemoryRouter, Navigate, RouterProvider } from 'react-router';
 import { createQueryClient } from '../api';
+import { LoadingScreen } from '../i18n';
 import { GateButton, GateScreen } from './GateScreen';
 import { SessionContext, useAuthText, useSession, useSessionRuntime } from './context';
 import { LoginPage } from './login/LoginPage';
@@ -24,6 +25,11 @@ export interface SessionRootProps {
   started?: StartedSession;
   /** The route to open first; defaults to the page's address. */
   initialPath?: string;
+  /**
+   * Requests what the signed-in view reads first into a user's new cache, so it loads while the
+   * view's code does.
+   */
+  prefetch?: (client: QueryClient) => void;
 }
 
 function Waiting() {
@@ -32,16 +38,33 @@ function Waiting() {
 }
 
 /** One user's view with a server-state cache of its own, so nothing cached for another user shows. */
-function UserScope({ children }: { children: ReactNode }) {
+function UserScope({
+  children,
+  prefetch,
+}: {
+  children: ReactNode;
+  prefetch?: (client: QueryClient) => void;
+}) {
   const [client] = useState(createQueryClient);
+  useEffect(() => prefetch?.(client), [client, prefetch]);
   useEffect(() => () => client.clear(), [client]);
-  return <QueryClientProvider client={client}>{children}</QueryClientProvider>;
+  // A boundary of its own: while the view's code still loads, the scope is mounted already and its
+  // prefetch under way.
+  return (
+    <QueryClientProvider client={client}>
+      <Suspense fallback={<LoadingScreen />}>{children}</Suspense>
+    </QueryClientProvider>
+  );
 }
 
 /** A signed-in view, rebuilt from scratch whenever the user key changes. */
-function SignedIn({ children }: { children: ReactNode }) {
+function SignedIn({ children, prefetch }: { children: ReactNode; prefetch?: (client: QueryClient) => void }) {
   const session = useSession();
-  return <UserScope key={session.currentUserKey()}>{children}</UserScope>;
+  return (
+    <UserScope key={session.currentUserKey()} prefetch={prefetch}>
+      {children}
+    </UserScope>
+  );
 }
 
 /** Where the session stands for routing: in, on the way (wait), or out (sign in). */
@@ -61,15 +84,26 @@ function LoginRoute() {
   return <LoginPage />;
 }
 
-function ProtectedRoute({ children }: { children: ReactNode }) {
+function ProtectedRoute({
+  children,
+  prefetch,
+}: {
+  children: ReactNode;
+  prefetch?: (client: QueryClient) => void;
+}) {
   const stage = sessionStage(useSession());
-  if (stage === 'in') return <SignedIn>{children}</SignedIn>;
+  if (stage === 'in') return <SignedIn prefetch={prefetch}>{children}</SignedIn>;
   if (stage === 'wait') return <Waiting />;
   return <Navigate to="/login" replace />;
 }
 
 /** Signed out, only "/login" and "/sso/result" exist; signed in, everything but "/sso/result" is the shell. */
-function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'runtime' | 'started'>) {
+function RouteGate({
+  shell,
+  ssoResult,
+  initialPath,
+  prefetch,
+}: Omit<SessionRootProps, 'runtime' | 'started'>) {
   const runtime = useSessionRuntime();
   const { routes } = ssoServices(runtime);
   const [router] = useState(() => {
@@ -83,7 +117,10 @@ function RouteGate({ shell, ssoResult, initialPath }: Omit<SessionRootProps, 'ru
       [
         { path: '/login', element: <LoginRoute /> },
         { path: '/sso/result', element: ssoResult ?? <SsoResultPage /> },
-        { path: '*', element: <ProtectedRoute>{shell ?? <SignedInPlaceholder />}</ProtectedRoute> },
+        {
+          path: '*',
+          element: <ProtectedRoute prefetch={prefetch}>{shell ?? <SignedInPlaceholder />}</ProtectedRoute>,
+        },
       ],
       { initialEntries: [signedOut ? '/login' : start] },
     );

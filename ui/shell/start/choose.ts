@@ -32,12 +32,19 @@ export interface StartFacts {
 /** Signed out, every path opens sign-in but the SSO result page's. */
 const SSO_RESULT_PATH = '/sso/result';
 
+/**
+ * Whether the start is signed in, or about to be: a session of this window, a remembered refresh or
+ * one shared by the host.
+ */
+export function sessionExpected(facts: StartFacts): boolean {
+  return !!(facts.window.get(KEYS.tokens) || facts.local.get(KEYS.refreshToken) || facts.host?.session);
+}
+
 export function chooseStartScreen(facts: StartFacts): StartScreen {
   const loading = { kind: 'loading' } as const;
   if (facts.path === SSO_RESULT_PATH) return loading;
-  // A session of this window, a remembered refresh or one shared by the host: signed in, or about to be.
-  if (facts.window.get(KEYS.tokens) || facts.local.get(KEYS.refreshToken)) return loading;
-  if (facts.host === null || facts.host?.session || facts.host?.signInLinks) return loading;
+  if (sessionExpected(facts)) return loading;
+  if (facts.host === null || facts.host?.signInLinks) return loading;
   // The prerendered screen has an empty form in the light theme.
   if (readHistory(facts.local).records.length > 0) return loading;
   const preference = facts.local.get(THEME_PREF_KEY);
