@@ -1,4 +1,4 @@
-// The order statuses' chip tones: one table for the list and the editor.
+// Chip tones of the order status (list and editor) and of the payment status.
 import type { ChipTone } from '../../shell/blocks';
 import type { PoStatus } from '../types';
 
@@ -12,3 +12,6 @@ export const PO_STATUS_TONES: Readonly<Record<PoStatus, ChipTone>> = {
   closed: 'success',
   cancelled: 'error',
 };
+
+/** Payment chips: paid in the success tone, every other value neutral. */
+export const PAYMENT_TONES: Readonly<Record<string, ChipTone>> = { paid: 'success' };
