@@ -5,7 +5,7 @@ import { Button } from 'antd';
 import { useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate } from 'react-router';
-import { BatchActionButtons, ListBlock, StatusActionButtons, listItems } from '../../shell/blocks';
+import { BatchActionButtons, ListBlock, listItems, StatusActionButtons } from '../../shell/blocks';
 import { PO_LIST, poKey, purchaseRequest } from '../requests';
 import type { PurchaseOrder } from '../types';
 import { purchaseOrderActions } from './actions';

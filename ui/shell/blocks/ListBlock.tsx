@@ -194,7 +194,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     props.initialFilters,
   );
   const [selectedKeys, setSelectedKeys] = useState<string[]>([]);
-  const [picked, setSelected] = useState<T[]>([]);
+  const [selected, setSelected] = useState<T[]>([]);
 
   const sent = paging.mode === 'server' ? { page, pageSize } : { page: 1, pageSize: 0 };
   const spec = typeof props.request === 'function' ? props.request(applied, sent) : props.request;
@@ -224,12 +224,6 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     return { rows, total: rows.length, page: 1, pageSize };
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [answer, applied, paging.mode, page, pageSize]);
-  // A selection acts on the rows shown: rows a filter of the loaded rows hid drop out of it.
-  const selected = useMemo(() => {
-    const shown = new Set(allRows.map(rowKey));
-    return picked.filter((r) => shown.has(rowKey(r)));
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [allRows, picked]);
   const rows = useMemo(
     () => (paging.mode === 'client' ? allRows.slice((page - 1) * pageSize, page * pageSize) : allRows),
     [allRows, paging.mode, page, pageSize],
@@ -253,7 +247,20 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   useEffect(clearSelection, [query.dataUpdatedAt, clearSelection]);
   const onRows = props.onRows;
   useEffect(() => onRows?.(rows), [rows, onRows]);
-  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection, setFilters: set };
+  // A selection acts on rows that are shown: rows a client-side filter hid drop out of it.
+  const shownSelected = useMemo(() => {
+    const shown = new Set(allRows.map(rowKey));
+    return selected.filter((r) => shown.has(rowKey(r)));
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [allRows, selected]);
+  const ctx: ListContext<T> = {
+    reload,
+    applied,
+    rows: allRows,
+    selected: shownSelected,
+    clearSelection,
+    setFilters: set,
+  };
   const ctxRef = useRef(ctx);
   ctxRef.current = ctx;
 
@@ -336,21 +343,21 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       onRetry={() => void reload()}
       loading={loading}
       bulkBar={
-        props.bulkMenu || (props.bulkActions && selected.length > 0) ? (
+        props.bulkMenu || (props.bulkActions && shownSelected.length > 0) ? (
           <>
             {props.bulkMenu && (
               <BatchMenu
                 label={props.bulkMenu.label}
                 actions={props.bulkMenu.items}
                 ctx={ctx}
-                count={selected.length}
+                count={shownSelected.length}
               />
             )}
-            <Typography.Text type={selected.length > 0 ? undefined : 'secondary'}>
-              {sharedText('list.selected', '已选 {{count}} 项', { count: selected.length })}
+            <Typography.Text type={shownSelected.length > 0 ? undefined : 'secondary'}>
+              {sharedText('list.selected', '已选 {{count}} 项', { count: shownSelected.length })}
             </Typography.Text>
-            {selected.length > 0 && props.bulkActions?.(ctx)}
-            {selected.length > 0 && (
+            {shownSelected.length > 0 && props.bulkActions?.(ctx)}
+            {shownSelected.length > 0 && (
               <Button size="small" type="link" onClick={clearSelection}>
                 {sharedText('list.clearSelection', '取消选择')}
               </Button>
