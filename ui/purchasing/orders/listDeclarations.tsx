@@ -1,6 +1,6 @@
 // The purchase-order list's columns and filters, declared for the kit's list block. The status filter
 // goes to the service; payment and search apply to the loaded rows.
-import { Input, Select, Typography } from 'antd';
+import { Input, Select, Tag, Typography } from 'antd';
 import type { TFunction } from 'i18next';
 import {
   StatusChip,
@@ -18,7 +18,7 @@ import {
   type SearchDimension,
 } from '../types';
 import { etaText, filterOrders, orderNumberOf, paymentOf } from './model';
-import { PAYMENT_TONES, PO_STATUS_TONES } from './status';
+import { PO_STATUS_TONES } from './status';
 
 type Text = TFunction<'vezade-purchase'>;
 
@@ -49,8 +49,7 @@ export function orderColumns(t: Text): TableColumn<PurchaseOrder>[] {
       key: 'pay',
       label: t('orders.col.pay', 'Pay'),
       width: 100,
-      // The raw payment value, as the service names it.
-      render: (po) => <StatusChip status={paymentOf(po)} tones={PAYMENT_TONES} />,
+      render: (po) => <Tag color={paymentOf(po) === 'paid' ? 'success' : 'default'}>{paymentOf(po)}</Tag>,
     },
     {
       key: 'qty',

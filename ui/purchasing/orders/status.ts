@@ -1,4 +1,4 @@
-// Chip tones of the order status (list and editor) and of the payment status.
+// The order statuses' chip tones: one table for the list and the editor.
 import type { ChipTone } from '../../shell/blocks';
 import type { PoStatus } from '../types';
 
@@ -12,6 +12,3 @@ export const PO_STATUS_TONES: Readonly<Record<PoStatus, ChipTone>> = {
   closed: 'success',
   cancelled: 'error',
 };
-
-/** Payment chips: paid in the success tone, every other value neutral. */
-export const PAYMENT_TONES: Readonly<Record<string, ChipTone>> = { paid: 'success' };
