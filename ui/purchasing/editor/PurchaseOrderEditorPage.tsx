@@ -7,8 +7,15 @@ import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { errorMessage } from '../../shell/api';
-import { DocumentLineEditor, PageFrame, PageHeader, toast, type FormValues } from '../../shell/blocks';
-import { StatusChip } from '../orders/StatusChip';
+import {
+  DocumentLineEditor,
+  PageFrame,
+  PageHeader,
+  StatusChip,
+  toast,
+  type FormValues,
+} from '../../shell/blocks';
+import { PO_STATUS_TONES } from '../orders/status';
 import { headerFields, lineColumns, tierQuoteAction } from './declarations';
 import { PO_LIST, poKey, purchaseRequests } from '../requests';
 import {
@@ -150,7 +157,9 @@ export default function PurchaseOrderEditorPage() {
         extra={
           mode === 'edit' ? (
             // The stored value as it is: this page is where its raw form is wanted.
-            <StatusChip status={header.status} label={header.status} testId="editor-status" />
+            <span data-testid="editor-status">
+              <StatusChip status={header.status} tones={PO_STATUS_TONES} />
+            </span>
           ) : undefined
         }
         actions={

@@ -2,7 +2,13 @@
 // goes to the service; payment and search apply to the loaded rows.
 import { Input, Select, Tag, Typography } from 'antd';
 import type { TFunction } from 'i18next';
-import { formatAmount, type FilterValues, type ListFilter, type TableColumn } from '../../shell/blocks';
+import {
+  StatusChip,
+  formatAmount,
+  type FilterValues,
+  type ListFilter,
+  type TableColumn,
+} from '../../shell/blocks';
 import {
   PAYMENT_FILTERS,
   PO_STATUSES,
@@ -12,7 +18,7 @@ import {
   type SearchDimension,
 } from '../types';
 import { etaText, filterOrders, orderNumberOf, paymentOf } from './model';
-import { StatusChip } from './StatusChip';
+import { PO_STATUS_TONES } from './status';
 
 type Text = TFunction<'vezade-purchase'>;
 
@@ -35,7 +41,9 @@ export function orderColumns(t: Text): TableColumn<PurchaseOrder>[] {
       key: 'status',
       label: t('orders.col.status', 'Status'),
       width: 110,
-      render: (po) => <StatusChip status={po.poStatus ?? ''} label={statusLabel(t, po.poStatus ?? '')} />,
+      render: (po) => (
+        <StatusChip status={po.poStatus} tones={PO_STATUS_TONES} label={(s) => statusLabel(t, s)} />
+      ),
     },
     {
       key: 'pay',

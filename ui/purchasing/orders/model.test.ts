@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { PurchaseOrder } from '../types';
 import type { TFunction } from 'i18next';
-import { actionsFor } from '../../shell/blocks';
+import { rowActionsFor } from '../../shell/blocks';
 import { purchaseOrderActions } from './actions';
 import { emptyQuickForm, etaText, filterOrders, quickCreateBody, receiveEntries } from './model';
 
@@ -12,7 +12,8 @@ const declared = purchaseOrderActions(
     edit: () => {},
   },
 );
-const rowActions = (status: string) => actionsFor(declared, { id: 'x', poStatus: status }).map((a) => a.key);
+const rowActions = (status: string) =>
+  rowActionsFor(declared, { id: 'x', poStatus: status }).map((a) => a.key);
 
 describe('row actions by status', () => {
   it.each([

@@ -128,6 +128,7 @@ export {
   StatusActionButtons,
   BatchActionButtons,
   actionsFor,
+  rowActionsFor,
   runStatusAction,
   runBatchAction,
   type StatusAction,

@@ -69,6 +69,11 @@ export function actionsFor<T>(decl: StatusActions<T>, record: T): StatusAction<T
   return decl.actions.filter((a) => (!a.from || a.from.includes(status)) && (a.when?.(record) ?? true));
 }
 
+/** The actions a record's own buttons offer: those of its status, less the selection-only ones. */
+export function rowActionsFor<T>(decl: StatusActions<T>, record: T): StatusAction<T>[] {
+  return actionsFor(decl, record).filter((a) => a.row !== false);
+}
+
 async function askFirst<T>(action: StatusAction<T>, record: T): Promise<{ go: boolean; input?: string }> {
   const ask = typeof action.ask === 'function' ? action.ask(record) : action.ask;
   if (!ask) return { go: true };
@@ -283,24 +288,22 @@ export function StatusActionButtons<T>({
   };
   return (
     <Flex gap={4} wrap data-testid={testId}>
-      {actionsFor(decl, record)
-        .filter((action) => action.row !== false)
-        .map((action) => (
-          <Button
-            key={action.key}
-            size={size}
-            type={action.icon ? 'text' : action.primary ? 'primary' : 'default'}
-            icon={action.icon}
-            aria-label={action.icon ? action.label : undefined}
-            title={action.icon ? action.label : undefined}
-            danger={action.danger}
-            loading={busy === action.key}
-            disabled={busy !== null && busy !== action.key}
-            onClick={() => void run(action)}
-          >
-            {action.icon ? null : action.label}
-          </Button>
-        ))}
+      {rowActionsFor(decl, record).map((action) => (
+        <Button
+          key={action.key}
+          size={size}
+          type={action.icon ? 'text' : action.primary ? 'primary' : 'default'}
+          icon={action.icon}
+          aria-label={action.icon ? action.label : undefined}
+          title={action.icon ? action.label : undefined}
+          danger={action.danger}
+          loading={busy === action.key}
+          disabled={busy !== null && busy !== action.key}
+          onClick={() => void run(action)}
+        >
+          {action.icon ? null : action.label}
+        </Button>
+      ))}
       {extra}
     </Flex>
   );
