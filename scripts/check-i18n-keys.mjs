@@ -34,7 +34,12 @@ const DEFAULT_NS = 'vezade-common';
 const KNOWN_NAMESPACES = new Set([...NAMESPACES, 'common']);
 const SKIP_DIRS = new Set(['node_modules', 'public', 'dist', 'test']);
 // Hooks that return a text function (key, default, values) of one namespace.
-const TEXT_HOOKS = { useNavText: 'nav', useSharedText: 'vezade-common', useAuthText: 'auth' };
+const TEXT_HOOKS = {
+  useNavText: 'nav',
+  useSharedText: 'vezade-common',
+  useAuthText: 'auth',
+  useWarehouseText: 'vezade-warehouse',
+};
 const HAN = /\p{Script=Han}/u;
 
 // Files whose Chinese texts are being moved into the catalogues elsewhere (by path prefix, relative to
@@ -42,12 +47,6 @@ const HAN = /\p{Script=Han}/u;
 // once its work has landed.
 const PENDING = [
   // Pages that move onto the shared page kit, which brings their English texts.
-  'warehouse/inventory/',
-  'warehouse/movements/',
-  'warehouse/list/',
-  'warehouse/shelves/',
-  'warehouse/types/',
-  'warehouse/addresses/',
   'products/',
   'purchasing/',
   'shell/blocks/',

@@ -234,16 +234,16 @@ describe('suppliers and purchase orders in a browser', () => {
     await page.locator('.ant-select-dropdown:visible .ant-select-item-option', { hasText: '待审批' }).click();
     await waitStatus('PO20261201-002', 'pending');
     await page.getByRole('region', { name: '采购单列表' }).locator('thead').getByRole('checkbox').check();
-    await page.getByTestId('batch-bar').getByText('已选 1 项').waitFor();
+    await page.getByTestId('list-bulk-bar').getByText('已选 1 项').waitFor();
 
     const before = writes.length;
     await page.getByRole('button', { name: spaced('批量退回') }).click();
     await promptDialog().getByRole('button', { name: spaced('取消') }).click();
     assert.equal(writes.length, before);
-    await page.getByTestId('batch-bar').waitFor();
+    await page.getByTestId('list-bulk-bar').waitFor();
 
     await page.getByRole('button', { name: spaced('批量审批') }).click();
-    await page.getByTestId('batch-bar').waitFor({ state: 'hidden' });
+    await page.getByTestId('list-bulk-bar').waitFor({ state: 'hidden' });
     assert.deepEqual(writes.at(-1).body, { ids: 'po-002' });
     await page.getByRole('combobox', { name: '状态' }).click();
     await page.locator('.ant-select-dropdown:visible .ant-select-item-option', { hasText: '全部状态' }).click();
@@ -254,7 +254,7 @@ describe('suppliers and purchase orders in a browser', () => {
   it('a batch that changes only some orders says so and names the ones left', async () => {
     await row('PO20261201-001').getByRole('checkbox').check();
     await row('PO20261201-002').getByRole('checkbox').check();
-    await page.getByTestId('batch-bar').getByText('已选 2 项').waitFor();
+    await page.getByTestId('list-bulk-bar').getByText('已选 2 项').waitFor();
     await page.getByRole('button', { name: spaced('批量退回') }).click();
     await promptDialog().getByRole('button', { name: spaced('确认') }).click();
     await page.getByText(/: 1 \/ 2$/).waitFor();

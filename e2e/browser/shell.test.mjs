@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, beforeEach, describe, it } from 'node:test';
 import { collectPageErrors, launchSharedBrowser } from '../lib/browser.mjs';
-import { installBridge, signInWithForm, until } from '../lib/app.mjs';
+import { installBridge, signInWithForm, tabPanel, until } from '../lib/app.mjs';
 
 async function startServer() {
   const { startSandbox } = await import('../lib/sandbox.mjs');
@@ -96,6 +96,11 @@ describe('navigation shell in a browser', () => {
     await page.getByRole('combobox', { name: '搜索页面' }).fill('/suppliers');
     await page.keyboard.press('Enter');
     await expectTabs(page, ['工作台', '供应商', '盘点'], '供应商');
+    // Typing on the page just opened keeps its focus: the closing finder does not take it back.
+    const search = tabPanel(page).getByRole('searchbox');
+    await search.fill('华强');
+    await page.getByRole('dialog').waitFor({ state: 'detached' });
+    assert.equal(await search.evaluate((el) => el === document.activeElement), true, 'the search box keeps focus');
 
     await page.getByRole('button', { name: '关闭 供应商' }).click();
     await expectTabs(page, ['工作台', '盘点'], '盘点');

@@ -1,14 +1,10 @@
-import { joinPath, withQuery, type QueryParams } from '../shell/api';
-import type { RequestSpec } from '../shell/blocks';
+// The products domain's request table: every service operation of products, suppliers and quotes,
+// named once with its method and path.
+import { useCallback } from 'react';
+import { defineRequests, operationRequest, type PathParams, type QueryParams } from '../shell/api';
+import { sendRequest, useBlocksApi, type RequestSpec } from '../shell/blocks';
 
-/** One service operation of the products domain: its method and path ("{id}" marks the item). */
-export interface RequestRoute {
-  method: 'GET' | 'POST' | 'PUT' | 'PATCH' | 'DELETE';
-  path: string;
-}
-
-// Operation name → method and path. Pages of this domain add their operations here.
-export const productRequests = {
+export const productRequests = defineRequests({
   // Products (materials)
   materialList: { method: 'POST', path: '/vezade/material/list' },
   materialShortList: { method: 'GET', path: '/vezade/material/list?pageSize=200' },
@@ -30,28 +26,38 @@ export const productRequests = {
   materialImport: { method: 'POST', path: '/vezade/material/uploadBaseInfoFile' },
   materialExport: { method: 'GET', path: '/vezade/material/export' },
   materialExportRecords: { method: 'POST', path: '/vezade/material/downExcelRecords' },
-} as const satisfies Record<string, RequestRoute>;
+  materialRealityPrice: { method: 'GET', path: '/vezade/material/getRealityPrice' },
+  // Suppliers and their SKU offers
+  supplierList: { method: 'GET', path: '/vezade/suppliers' },
+  supplierCreate: { method: 'POST', path: '/vezade/suppliers' },
+  supplierUpdate: { method: 'PATCH', path: '/vezade/suppliers/{id}' },
+  supplierDelete: { method: 'DELETE', path: '/vezade/suppliers/{id}' },
+  supplierSkus: { method: 'GET', path: '/vezade/suppliers/{supplierId}/skus' },
+  supplierRelationTiers: { method: 'GET', path: '/vezade/suppliers/sku-relations/{relationId}/tiers' },
+  supplierRelationQuote: { method: 'GET', path: '/vezade/suppliers/sku-relations/{relationId}/quote' },
+});
 
 export type ProductOperation = keyof typeof productRequests;
 
 export interface RequestArgs {
   /** Values of the path's "{name}" segments, each encoded as one segment. */
-  params?: Record<string, string | number>;
+  params?: PathParams;
   query?: QueryParams;
   body?: unknown;
 }
 
-/** The path of an operation with its segments filled and its query appended. */
-export function productPath(op: ProductOperation, args: RequestArgs = {}): string {
-  const path = productRequests[op].path.replace(/\/\{(\w+)\}/g, (_, name: string) => {
-    const value = args.params?.[name];
-    if (value === undefined) throw new Error(`${op}: missing path value "${name}"`);
-    return joinPath('', value);
-  });
-  return withQuery(path, args.query);
+/** The request of an operation: its path filled, its query and body. */
+export function productRequest(op: ProductOperation, args: RequestArgs = {}): RequestSpec {
+  const spec = operationRequest(productRequests[op], args.params);
+  return { ...spec, query: args.query, body: args.body ?? spec.body };
 }
 
-/** A request of the blocks' raw-request form for an operation. */
-export function productRequest(op: ProductOperation, args: RequestArgs = {}): RequestSpec {
-  return { method: productRequests[op].method, path: productPath(op, args), body: args.body };
+/** Sends an operation through the page's service access; answers the parsed body, raises on failure. */
+export function useProductRequest() {
+  const api = useBlocksApi();
+  return useCallback(
+    <T = unknown>(op: ProductOperation, args?: RequestArgs) =>
+      sendRequest(api, productRequest(op, args)) as Promise<T>,
+    [api],
+  );
 }

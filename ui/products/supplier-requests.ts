@@ -1,5 +1,8 @@
-// Supplier request table: suppliers, their SKU offers with price tiers, and quote look-ups.
-import { apiClient, apiRequest, joinPath, readList, withQuery } from '../shell/api';
+// Suppliers as every screen reads them: the record, the save body, a product quote, and the one cache
+// key of the supplier list (the supplier screen and the purchasing screens share it).
+import { readList } from '../shell/api';
+import { defaultBlocksApi, sendRequest } from '../shell/blocks';
+import { productRequest } from './requests';
 
 export interface Supplier {
   id: string;
@@ -33,22 +36,10 @@ export interface ProductQuote {
   tier?: string;
 }
 
-const BASE = '/vezade/suppliers';
-
 /** Every screen that shows suppliers reads them under this one cache key. */
 export const SUPPLIER_LIST = 'suppliers';
 
-export const supplierRequests = {
-  list: () => apiClient.get<unknown>(BASE).then(readList<Supplier>),
-  create: (body: SupplierBody) => apiClient.post(BASE, body),
-  update: (id: string, body: SupplierBody) => apiClient.patch(joinPath(BASE, id), body),
-  remove: (id: string) => apiClient.delete(joinPath(BASE, id)),
-  /** Raw request: the screen reports the status itself. */
-  realityPrice: (params: { skuId: string; qty: number; supplierId?: string }) =>
-    apiRequest(withQuery('/vezade/material/getRealityPrice', params)),
-};
-
 export const supplierListQuery = () => ({
   queryKey: [SUPPLIER_LIST] as const,
-  queryFn: supplierRequests.list,
+  queryFn: () => sendRequest(defaultBlocksApi, productRequest('supplierList')).then(readList<Supplier>),
 });

@@ -1,5 +1,13 @@
 // Purchasing request table: every purchase-order call of the client, by operation name.
-import { apiClient, joinPath, readList, withQuery } from '../shell/api';
+import {
+  apiClient,
+  defineRequests,
+  operationRequest,
+  readList,
+  withQuery,
+  type PathParams,
+  type RequestSpec,
+} from '../shell/api';
 import type {
   PriceTier,
   PrinterAddress,
@@ -41,55 +49,89 @@ export interface LineUpdate {
   remark?: string;
 }
 
+// Every purchase-order operation of the client, once: pages and dialogs build their calls from here.
+export const purchaseOperations = defineRequests({
+  orderList: { method: 'GET', path: BASE },
+  orderGet: { method: 'GET', path: `${BASE}/{id}` },
+  orderCreate: { method: 'POST', path: BASE },
+  orderAction: { method: 'POST', path: `${BASE}/{id}/{action}` },
+  orderReceive: { method: 'POST', path: `${BASE}/{id}/receive` },
+  batchApprove: { method: 'POST', path: `${BASE}/entries/approval` },
+  batchReturn: { method: 'POST', path: `${BASE}/entries/purchase-return` },
+  batchPay: { method: 'POST', path: `${BASE}/payments/autopay` },
+  lineUpdate: { method: 'PATCH', path: `${BASE}/{id}/items/{lineId}` },
+  orderWarehouse: { method: 'PATCH', path: `${BASE}/{id}/warehouse` },
+  orderDeliveryDate: { method: 'PATCH', path: `${BASE}/{id}/delivery-date` },
+  lineCycle: { method: 'PATCH', path: `${BASE}/items/{itemId}/cycle` },
+  lineNotice: { method: 'PATCH', path: `${BASE}/items/{itemId}/notice` },
+  orderNotice: { method: 'PATCH', path: `${BASE}/{id}/notice` },
+  paymentAdd: { method: 'POST', path: `${BASE}/{id}/payments` },
+  paymentApplications: { method: 'GET', path: `${BASE}/payments/applications` },
+  entryDelete: { method: 'POST', path: `${BASE}/entries/{entryId}/delete` },
+  entryResubmit: { method: 'POST', path: `${BASE}/entries/{entryId}/resubmit` },
+  entryRecall: { method: 'POST', path: `${BASE}/entries/{entryId}/recall` },
+  // Supplier quotes read by the editor's tier-quote dialog.
+  supplierSkus: { method: 'GET', path: '/vezade/suppliers/{supplierId}/skus' },
+  relationTiers: { method: 'GET', path: '/vezade/suppliers/sku-relations/{relationId}/tiers' },
+  relationQuote: { method: 'GET', path: '/vezade/suppliers/sku-relations/{relationId}/quote' },
+  printerAddress: { method: 'GET', path: `${BASE}/print-ip` },
+  printerAddressSave: { method: 'POST', path: `${BASE}/print-ip` },
+});
+
+export type PurchaseOperation = keyof typeof purchaseOperations;
+
+/** A ready request of the table: GET operations carry `data` as the query, the others as the body. */
+export function purchaseRequest(name: PurchaseOperation, params?: PathParams, data?: unknown): RequestSpec {
+  return operationRequest(purchaseOperations[name], params, data);
+}
+
+/** Sends one operation of the table; a failure raises the service's error. */
+function send<T = unknown>(name: PurchaseOperation, params?: PathParams, data?: unknown): Promise<T> {
+  const spec = purchaseRequest(name, params, data);
+  return apiClient<T>(withQuery(spec.path, spec.query), { method: spec.method, body: spec.body });
+}
+
+/** Only the filters that are set. */
+const given = (filter: Record<string, string | undefined>) =>
+  Object.fromEntries(Object.entries(filter).filter(([, v]) => v !== undefined && v !== ''));
+
 export const purchaseRequests = {
   list: (filter: { status?: string; supplierId?: string }) =>
-    apiClient.get<unknown>(withQuery(BASE, filter)).then(readList<PurchaseOrder>),
-  get: (id: string) => apiClient.get<PurchaseOrder>(joinPath(BASE, id)),
-  create: (body: NewOrder) => apiClient.post<{ id?: string; poNumber?: string }>(BASE, body),
+    send<unknown>('orderList', undefined, given(filter)).then(readList<PurchaseOrder>),
+  get: (id: string) => send<PurchaseOrder>('orderGet', { id }),
+  create: (body: NewOrder) => send<{ id?: string; poNumber?: string }>('orderCreate', undefined, body),
   action: (id: string, action: WorkflowAction, body?: Record<string, unknown>) =>
-    apiClient.post(joinPath(BASE, id, action), body),
+    send('orderAction', { id, action }, body),
   receive: (id: string, items: ReceiveEntry[], ftype: 'in' | 'return') =>
-    apiClient.post(joinPath(BASE, id, 'receive'), { items, ftype }),
-  batchApprove: (ids: string[]) => apiClient.post(`${BASE}/entries/approval`, { ids: ids.join(',') }),
+    send('orderReceive', { id }, { items, ftype }),
+  /** The batch calls name the orders by id, joined with "," or as a list. */
+  batchApprove: (ids: string[]) => send('batchApprove', undefined, { ids: ids.join(',') }),
   batchReturn: (ids: string[], remark: string) =>
-    apiClient.post(`${BASE}/entries/purchase-return`, { ids: ids.join(','), remark }),
-  batchPay: (ids: string[]) => apiClient.post(`${BASE}/payments/autopay`, { poItemIds: ids }),
-  updateLine: (id: string, lineId: string, body: LineUpdate) =>
-    apiClient.patch(joinPath(BASE, id, 'items', lineId), body),
+    send('batchReturn', undefined, { ids: ids.join(','), remark }),
+  batchPay: (ids: string[]) => send('batchPay', undefined, { poItemIds: ids }),
+  updateLine: (id: string, lineId: string, body: LineUpdate) => send('lineUpdate', { id, lineId }, body),
   // Offered by the module for other screens; none of the list or editor screens calls these.
-  setWarehouse: (id: string, warehouseId: string) =>
-    apiClient.patch(joinPath(BASE, id, 'warehouse'), { warehouseId }),
-  setDeliveryDate: (id: string, deliveryDate: string) =>
-    apiClient.patch(joinPath(BASE, id, 'delivery-date'), { deliveryDate }),
-  setLineCycle: (itemId: string, cycleDays: number) =>
-    apiClient.patch(joinPath(`${BASE}/items`, itemId, 'cycle'), { cycleDays }),
-  setLineNotice: (itemId: string, notice: string) =>
-    apiClient.patch(joinPath(`${BASE}/items`, itemId, 'notice'), { notice }),
+  setWarehouse: (id: string, warehouseId: string) => send('orderWarehouse', { id }, { warehouseId }),
+  setDeliveryDate: (id: string, deliveryDate: string) => send('orderDeliveryDate', { id }, { deliveryDate }),
+  setLineCycle: (itemId: string, cycleDays: number) => send('lineCycle', { itemId }, { cycleDays }),
+  setLineNotice: (itemId: string, notice: string) => send('lineNotice', { itemId }, { notice }),
   setNotice: (id: string, notice: string, itemIds: string[]) =>
-    apiClient.patch(joinPath(BASE, id, 'notice'), { notice, itemIds }),
-  addPayment: (id: string, payment: Record<string, unknown>) =>
-    apiClient.post(joinPath(BASE, id, 'payments'), payment),
-  paymentApplications: () => apiClient.get<unknown>(`${BASE}/payments/applications`),
-  deleteEntry: (entryId: string) => apiClient.post(joinPath(`${BASE}/entries`, entryId, 'delete')),
-  resubmitEntry: (entryId: string) => apiClient.post(joinPath(`${BASE}/entries`, entryId, 'resubmit')),
-  recallEntry: (entryId: string) => apiClient.post(joinPath(`${BASE}/entries`, entryId, 'recall')),
-  // Supplier quotes read by the editor's tier-quote dialog.
+    send('orderNotice', { id }, { notice, itemIds }),
+  addPayment: (id: string, payment: Record<string, unknown>) => send('paymentAdd', { id }, payment),
+  paymentApplications: () => send<unknown>('paymentApplications'),
+  deleteEntry: (entryId: string) => send('entryDelete', { entryId }),
+  resubmitEntry: (entryId: string) => send('entryResubmit', { entryId }),
+  recallEntry: (entryId: string) => send('entryRecall', { entryId }),
   supplierSkus: (supplierId: string) =>
-    apiClient
-      .get<unknown>(joinPath('/vezade/suppliers', supplierId, 'skus'))
-      .then(readList<SupplierSkuRelation>),
+    send<unknown>('supplierSkus', { supplierId }).then(readList<SupplierSkuRelation>),
   relationTiers: (relationId: string) =>
-    apiClient
-      .get<unknown>(joinPath('/vezade/suppliers/sku-relations', relationId, 'tiers'))
-      .then(readList<PriceTier>),
+    send<unknown>('relationTiers', { relationId }).then(readList<PriceTier>),
   relationQuote: (relationId: string, qty: number) =>
-    apiClient.get<RelationQuote | null | undefined>(
-      withQuery(joinPath('/vezade/suppliers/sku-relations', relationId, 'quote'), { qty }),
-    ),
+    send<RelationQuote | null | undefined>('relationQuote', { relationId }, { qty }),
   printerAddress: (warehouseId?: string) =>
-    apiClient.get<PrinterAddress | null>(withQuery(`${BASE}/print-ip`, { warehouseId })),
+    send<PrinterAddress | null>('printerAddress', undefined, warehouseId ? { warehouseId } : undefined),
   savePrinterAddress: (body: { ip: string; paper: string; warehouseId?: string }) =>
-    apiClient.post(`${BASE}/print-ip`, body),
+    send('printerAddressSave', undefined, body),
 };
 
 /** Cache keys: the list by filter, one order by id. */

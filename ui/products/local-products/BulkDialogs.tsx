@@ -1,11 +1,11 @@
 // Bulk dialogs: the purchase cost of the selected SKUs and their consumable lines.
 import { useState } from 'react';
-import { Button, Flex, Input, InputNumber, Modal, Typography } from 'antd';
-import { DeleteOutlined, PlusOutlined } from '@ant-design/icons';
+import { InputNumber, Modal, Typography } from 'antd';
 import { useTranslation } from 'react-i18next';
-import { apiClient, errorMessage } from '../../shell/api';
-import { toast } from '../../shell/blocks';
-import { productPath, productRequests } from '../requests';
+import { errorMessage } from '../../shell/api';
+import { DocumentLineEditor, toast, withLineKey } from '../../shell/blocks';
+import { useProductRequest } from '../requests';
+import { consumablesOf, type ConsumableLine } from './rules';
 import type { Material } from './types';
 
 interface DialogProps {
@@ -18,6 +18,7 @@ export function BatchPriceDialog({ selected, onClose, onDone }: DialogProps) {
   const { t } = useTranslation('vezade-material');
   const [price, setPrice] = useState<number | null>(null);
   const [saving, setSaving] = useState(false);
+  const send = useProductRequest();
   const save = async () => {
     if (selected.length === 0) {
       toast.error(t('localProduct.batch.selectFirst', 'Select at least one row'));
@@ -29,10 +30,7 @@ export function BatchPriceDialog({ selected, onClose, onDone }: DialogProps) {
     }
     setSaving(true);
     try {
-      await apiClient(productPath('materialBatchPrice'), {
-        method: productRequests.materialBatchPrice.method,
-        body: selected.map((r) => ({ skuId: r.id, unitPrice: price })),
-      });
+      await send('materialBatchPrice', { body: selected.map((r) => ({ skuId: r.id, unitPrice: price })) });
       toast.success(t('localProduct.batch.success', 'Batch action succeeded'));
       setPrice(null);
       onDone();
@@ -71,44 +69,27 @@ export function BatchPriceDialog({ selected, onClose, onDone }: DialogProps) {
   );
 }
 
-interface ConsumableLine {
-  key: number;
-  childSkuId: string;
-  quantity: number | null;
-  wastePct: number | null;
-}
-
-let lineSeq = 0;
-const emptyLine = (): ConsumableLine => ({ key: ++lineSeq, childSkuId: '', quantity: 1, wastePct: null });
+const emptyLine = (): ConsumableLine =>
+  withLineKey<ConsumableLine>({ childSkuId: '', quantity: '1', wastePct: '' });
 
 export function BatchConsumablesDialog({ selected, onClose, onDone }: DialogProps) {
   const { t } = useTranslation('vezade-material');
+  const send = useProductRequest();
   const [lines, setLines] = useState<ConsumableLine[]>(() => [emptyLine()]);
   const [saving, setSaving] = useState(false);
-  const update = (key: number, patch: Partial<ConsumableLine>) =>
-    setLines((old) => old.map((l) => (l.key === key ? { ...l, ...patch } : l)));
   const save = async () => {
     if (selected.length === 0) {
       toast.error(t('localProduct.batch.selectFirst', 'Select at least one row'));
       return;
     }
-    const consumables = lines
-      .filter((l) => l.childSkuId.trim() !== '' && l.quantity !== null && l.quantity > 0)
-      .map((l) => ({
-        childSkuId: l.childSkuId.trim(),
-        quantity: l.quantity,
-        ...(l.wastePct !== null ? { wastePct: l.wastePct } : {}),
-      }));
+    const consumables = consumablesOf(lines);
     if (consumables.length === 0) {
       toast.error(t('localProduct.batch.consumableSku', 'Consumable SKU'));
       return;
     }
     setSaving(true);
     try {
-      await apiClient(productPath('materialBatchCons'), {
-        method: productRequests.materialBatchCons.method,
-        body: { skuIds: selected.map((r) => r.id), consumables },
-      });
+      await send('materialBatchCons', { body: { skuIds: selected.map((r) => r.id), consumables } });
       toast.success(t('localProduct.batch.success', 'Batch action succeeded'));
       setLines([emptyLine()]);
       onDone();
@@ -122,7 +103,7 @@ export function BatchConsumablesDialog({ selected, onClose, onDone }: DialogProp
   return (
     <Modal
       open
-      width={640}
+      width={680}
       title={t('localProduct.batch.consTitle', 'Batch Configure Consumables')}
       onCancel={onClose}
       onOk={() => void save()}
@@ -136,41 +117,29 @@ export function BatchConsumablesDialog({ selected, onClose, onDone }: DialogProp
           count: selected.length,
         })}
       </Typography.Paragraph>
-      {lines.map((line) => (
-        <Flex key={line.key} gap={8} style={{ marginBottom: 8 }}>
-          <Input
-            aria-label={t('localProduct.batch.consumableSku', 'Consumable SKU')}
-            placeholder={t('localProduct.batch.consumableSku', 'Consumable SKU')}
-            value={line.childSkuId}
-            onChange={(e) => update(line.key, { childSkuId: e.target.value })}
-          />
-          <InputNumber<number>
-            aria-label={t('localProduct.batch.quantity', 'Quantity')}
-            placeholder={t('localProduct.batch.quantity', 'Quantity')}
-            min={0}
-            value={line.quantity}
-            onChange={(v) => update(line.key, { quantity: typeof v === 'number' ? v : null })}
-          />
-          <InputNumber<number>
-            aria-label={t('localProduct.batch.wastePct', 'Waste %')}
-            placeholder={t('localProduct.batch.wastePct', 'Waste %')}
-            min={0}
-            value={line.wastePct}
-            onChange={(v) => update(line.key, { wastePct: typeof v === 'number' ? v : null })}
-          />
-          <Button
-            danger
-            type="text"
-            icon={<DeleteOutlined />}
-            aria-label={t('localProduct.batch.removeLine', 'Remove')}
-            disabled={lines.length <= 1}
-            onClick={() => setLines((old) => old.filter((l) => l.key !== line.key))}
-          />
-        </Flex>
-      ))}
-      <Button icon={<PlusOutlined />} onClick={() => setLines((old) => [...old, emptyLine()])}>
-        {t('localProduct.batch.addConsumable', 'Add Consumable')}
-      </Button>
+      <DocumentLineEditor<ConsumableLine>
+        sectionTitle={t('localProduct.batch.consumables', 'Consumable Config')}
+        addLabel={t('localProduct.batch.addConsumable', 'Add Consumable')}
+        emptyText={t('localProduct.batch.consumableSku', 'Consumable SKU')}
+        columns={[
+          {
+            key: 'childSkuId',
+            label: t('localProduct.batch.consumableSku', 'Consumable SKU'),
+            placeholder: t('localProduct.batch.consumableSku', 'Consumable SKU'),
+          },
+          {
+            key: 'quantity',
+            label: t('localProduct.batch.quantity', 'Quantity'),
+            kind: 'number',
+            width: 110,
+          },
+          { key: 'wastePct', label: t('localProduct.batch.wastePct', 'Waste %'), kind: 'number', width: 110 },
+        ]}
+        lines={lines}
+        onLinesChange={setLines}
+        newLine={emptyLine}
+        minLines={1}
+      />
     </Modal>
   );
 }

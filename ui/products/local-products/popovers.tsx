@@ -2,17 +2,18 @@
 import type { ReactNode } from 'react';
 import { Button, Empty, Popover, Spin, Table, Tabs, Tag, Typography } from 'antd';
 import { useTranslation } from 'react-i18next';
-import { apiClient } from '../../shell/api';
 import { formatMoney, formatQuantity } from '../../shell/blocks';
-import { productPath, productRequests } from '../requests';
+import { useProductRequest } from '../requests';
 import { defaultSupplier, dimensionsText, leadTimeText, splitInventory, supplierName } from './rules';
 import type { InventoryEntry, InventoryInfo, Material, StepPrice } from './types';
 import { useLazyLoad, type LazyState } from './useLazyLoad';
 
-function loadInventoryInfo(row: Material): Promise<InventoryInfo> {
-  return apiClient<InventoryInfo>(productPath('materialInventory', { query: { sku: row.skuCode } }), {
-    method: productRequests.materialInventory.method,
-  }).then((answer) => answer ?? {});
+/** The row's inventory and sourcing summary, loaded the first time a pop-over of it opens. */
+function useInventoryInfo(row: Material) {
+  const send = useProductRequest();
+  return useLazyLoad(() =>
+    send<InventoryInfo | null>('materialInventory', { query: { sku: row.skuCode } }).then((a) => a ?? {}),
+  );
 }
 
 function LazyPopover<T>({
@@ -48,7 +49,7 @@ function LazyPopover<T>({
 
 export function DimensionsPopover({ row }: { row: Material }) {
   const { t } = useTranslation('vezade-material');
-  const state = useLazyLoad(() => loadInventoryInfo(row));
+  const state = useInventoryInfo(row);
   const label = t('localProduct.col.weight', 'Weight (kg)');
   return (
     <LazyPopover
@@ -79,10 +80,11 @@ export function DimensionsPopover({ row }: { row: Material }) {
 
 export function StepPricePopover({ row }: { row: Material }) {
   const { t } = useTranslation('vezade-material');
+  const send = useProductRequest();
   const state = useLazyLoad(() =>
-    apiClient<unknown>(productPath('materialStepPrices', { query: { mid: row.id } }), {
-      method: productRequests.materialStepPrices.method,
-    }).then((answer) => (Array.isArray(answer) ? (answer as StepPrice[]) : [])),
+    send<unknown>('materialStepPrices', { query: { mid: row.id } }).then((answer) =>
+      Array.isArray(answer) ? (answer as StepPrice[]) : [],
+    ),
   );
   const empty = row.costPrice === undefined || row.costPrice === null || row.costPrice === '';
   return (
@@ -134,7 +136,7 @@ export function StepPricePopover({ row }: { row: Material }) {
 
 export function SupplierPopover({ row }: { row: Material }) {
   const { t } = useTranslation('vezade-material');
-  const state = useLazyLoad(() => loadInventoryInfo(row));
+  const state = useInventoryInfo(row);
   const list = state.data?.supplierList ?? [];
   const main = defaultSupplier(list);
   const label = t('localProduct.col.supplier', 'Supplier');
@@ -225,7 +227,7 @@ function InventoryTable({ entries }: { entries: InventoryEntry[] }) {
 
 export function InventoryPopover({ row }: { row: Material }) {
   const { t } = useTranslation('vezade-material');
-  const state = useLazyLoad(() => loadInventoryInfo(row));
+  const state = useInventoryInfo(row);
   return (
     <LazyPopover
       state={state}

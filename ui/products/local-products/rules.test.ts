@@ -10,6 +10,7 @@ import {
   writeBody,
   formOf,
   webAddress,
+  consumablesOf,
 } from './rules';
 import type { Material, TagNode } from './types';
 
@@ -145,5 +146,29 @@ describe('purchase address', () => {
     ['', null],
   ])('%s', (url, opened) => {
     expect(webAddress(url)).toBe(opened);
+  });
+});
+
+describe('batch consumables', () => {
+  it('sends lines with a SKU and a quantity above 0, the waste share only when filled', () => {
+    const line = (childSkuId: string, quantity: string, wastePct = '') => ({
+      childSkuId,
+      quantity,
+      wastePct,
+    });
+    expect(
+      consumablesOf([
+        line(' PK-01 ', '2', '5'),
+        line('PK-02', '1'),
+        line('', '3'),
+        line('PK-03', '0'),
+        line('PK-04', ''),
+        line('PK-05', 'abc'),
+        line('PK-06', '-1', '2'),
+      ]),
+    ).toEqual([
+      { childSkuId: 'PK-01', quantity: 2, wastePct: 5 },
+      { childSkuId: 'PK-02', quantity: 1 },
+    ]);
   });
 });

@@ -229,3 +229,27 @@ export function webAddress(url: string | undefined): string | null {
     return null;
   }
 }
+
+/** A consumable line of the batch dialog, as typed. */
+export interface ConsumableLine {
+  key?: string;
+  childSkuId: string;
+  quantity: string;
+  wastePct: string;
+}
+
+/**
+ * The consumables a batch sends: lines with a SKU and a quantity above 0; the waste share only when
+ * filled.
+ */
+export function consumablesOf(
+  lines: readonly ConsumableLine[],
+): { childSkuId: string; quantity: number; wastePct?: number }[] {
+  return lines.flatMap((l) => {
+    const sku = l.childSkuId.trim();
+    const quantity = Number(l.quantity);
+    if (!sku || l.quantity.trim() === '' || !Number.isFinite(quantity) || quantity <= 0) return [];
+    const waste = l.wastePct.trim() === '' ? NaN : Number(l.wastePct);
+    return [{ childSkuId: sku, quantity, ...(Number.isFinite(waste) ? { wastePct: waste } : {}) }];
+  });
+}

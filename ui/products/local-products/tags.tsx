@@ -1,13 +1,14 @@
 // Product tags: chips, the tree selector with three-state groups, and the row's tag dialog.
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { Button, Checkbox, Flex, Modal, Popover, Tag, theme, Typography } from 'antd';
 import { DownOutlined, RightOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
-import { apiClient, errorMessage } from '../../shell/api';
+import { errorMessage } from '../../shell/api';
 import { toast } from '../../shell/blocks';
 import { readableOn } from '../../shell/theme';
-import { productPath, productRequests } from '../requests';
-import { groupState, isLeafTag, leafTags, toggleGroup, toggleTag } from './rules';
+import { useProductRequest } from '../requests';
+import { groupState, isLeafTag, leafTags, tagIdsOf, toggleGroup, toggleTag } from './rules';
 import type { Material, TagNode } from './types';
 
 export interface TagInfo {
@@ -160,13 +161,13 @@ export function TagDialog({
   const { t } = useTranslation('vezade-material');
   const [value, setValue] = useState<string[]>(current);
   const [saving, setSaving] = useState(false);
+  const send = useProductRequest();
   const save = async () => {
     setSaving(true);
     try {
-      const answer = await apiClient<{ tags?: { tagId?: unknown }[] }>(
-        productPath('materialSaveTags', { query: { mid: row.id, ids: value.join(',') } }),
-        { method: productRequests.materialSaveTags.method },
-      );
+      const answer = await send<{ tags?: { tagId?: unknown }[] } | null>('materialSaveTags', {
+        query: { mid: row.id, ids: value.join(',') },
+      });
       const ids = (answer?.tags ?? []).map((tag) => String(tag.tagId ?? '')).filter(Boolean);
       onSaved(ids);
       toast.success(t('localProduct.tags.saved', 'Tags saved'));
@@ -200,4 +201,64 @@ export function TagDialog({
       )}
     </Modal>
   );
+}
+
+function flattenTags(nodes: TagNode[], out = new Map<string, TagInfo>()): Map<string, TagInfo> {
+  for (const n of nodes) {
+    out.set(n.id, { id: n.id, tagName: n.tagName, tagColor: n.tagColor });
+    if (n.children) flattenTags(n.children, out);
+  }
+  return out;
+}
+
+/** Shows a failed load once as a notice (the tags are an extra; the list stays usable). */
+function useFailureNotice(error: unknown) {
+  useEffect(() => {
+    if (error) toast.error(errorMessage(error));
+  }, [error]);
+}
+
+/** The tag dictionary and tree, loaded once when the list opens. */
+export function useTagCatalogue(): { dict: Map<string, TagInfo>; tree: TagNode[] } {
+  const send = useProductRequest();
+  const dict = useQuery({
+    queryKey: ['material/tags/dict'],
+    queryFn: () => send<unknown>('materialTagDict'),
+    retry: false,
+  });
+  const tree = useQuery({
+    queryKey: ['material/tags/tree'],
+    queryFn: () => send<unknown>('materialTagTree'),
+    retry: false,
+  });
+  useFailureNotice(dict.error);
+  useFailureNotice(tree.error);
+  const nodes = Array.isArray(tree.data) ? (tree.data as TagNode[]) : [];
+  const flat = Array.isArray(dict.data) ? (dict.data as TagInfo[]) : [];
+  return { dict: new Map([...flat.map((d) => [d.id, d] as const), ...flattenTags(nodes)]), tree: nodes };
+}
+
+/**
+ * The tags of the rows shown, asked once per list load (`load` counts the loads); a failure leaves
+ * every row without tags. `saved` puts a dialog's answer in place.
+ */
+export function useRowTags(skus: readonly string[], load: number) {
+  const send = useProductRequest();
+  const client = useQueryClient();
+  const key = ['material/tag-links', load, skus];
+  const links = useQuery({
+    queryKey: key,
+    queryFn: async () => {
+      const answer = await send<unknown>('materialTagIds', { body: skus });
+      return Object.fromEntries(skus.map((sku) => [sku, tagIdsOf(answer, sku)]));
+    },
+    enabled: skus.length > 0,
+    retry: false,
+  });
+  useFailureNotice(links.error);
+  return {
+    tagsOf: (sku: string): string[] => links.data?.[sku] ?? [],
+    saved: (sku: string, ids: string[]) =>
+      client.setQueryData<Record<string, string[]>>(key, (old) => ({ ...old, [sku]: ids })),
+  };
 }

@@ -1,33 +1,30 @@
-// Tiered quote look-up: the unit price the service applies to each purchase quantity of a product.
-import { Alert, Button, Card, Col, Input, Row, Tag, Typography } from 'antd';
+// "/material/quotes": the unit price the service applies to each purchase quantity of a product.
+import { Button, Card, Col, Input, Row, Typography } from 'antd';
 import { useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import {
-  DataTable,
-  PageHeader,
+  ListView,
   ProductPicker,
+  StatusChip,
   SupplierPicker,
+  failureParts,
   toast,
   type TableColumn,
 } from '../../shell/blocks';
-import { supplierRequests, type ProductQuote } from '../supplier-requests';
-import { parseTiers, totalCost } from './model';
+import { useProductRequest } from '../requests';
+import type { ProductQuote } from '../supplier-requests';
+import { parseTiers, quoteRow, type QuoteRow } from './model';
 
-interface QuoteRow {
-  qty: number;
-  unitPrice: number;
-  currency: string;
-  tier: string;
-  total: number;
-}
+const TIER_TONES = { no_supplier: 'error', default: 'neutral' } as const;
 
 export default function QuoteLookupPage() {
   const { t } = useTranslation('vezade-material');
+  const send = useProductRequest();
   const [skuId, setSkuId] = useState('');
   const [supplierId, setSupplierId] = useState('');
   const [tierText, setTierText] = useState('1, 10, 50, 100, 500, 1000');
   const [rows, setRows] = useState<QuoteRow[]>([]);
-  const [failure, setFailure] = useState('');
+  const [failure, setFailure] = useState<string | null>(null);
   const [busy, setBusy] = useState(false);
 
   const query = async () => {
@@ -41,31 +38,19 @@ export default function QuoteLookupPage() {
       return;
     }
     setBusy(true);
-    setFailure('');
+    setFailure(null);
     const answers: QuoteRow[] = [];
     try {
+      // One quantity after another; one failure discards the whole query and the last table stays.
       for (const qty of quantities) {
-        const res = await supplierRequests.realityPrice({ skuId, qty, supplierId: supplierId || undefined });
-        if (!res.ok) {
-          // One failed quantity discards the whole query; the previous table stays.
-          setFailure(`${t('quote.queryFail', 'Query failed (qty={{qty}})', { qty })}: ${res.status}`);
-          return;
-        }
-        const answer = (await res.json()) as ProductQuote;
-        const unitPrice = Number(answer.unitPrice) || 0;
-        answers.push({
-          qty,
-          unitPrice,
-          currency: answer.currency || 'CNY',
-          tier: answer.tier ?? '',
-          total: totalCost(unitPrice, qty),
-        });
+        const query = { skuId, qty, supplierId: supplierId || undefined };
+        const answer = await send<ProductQuote | null>('materialRealityPrice', { query });
+        answers.push(quoteRow(qty, answer));
       }
       setRows(answers);
     } catch (e) {
-      setFailure(
-        `${t('quote.queryFail', 'Query failed (qty={{qty}})', { qty: quantities[answers.length] })}: ${String(e)}`,
-      );
+      const qty = quantities[answers.length];
+      setFailure(`${t('quote.queryFail', 'Query failed (qty={{qty}})', { qty })}: ${failureParts(e).status}`);
     } finally {
       setBusy(false);
     }
@@ -76,11 +61,7 @@ export default function QuoteLookupPage() {
     {
       key: 'tier',
       label: t('quote.col.tier', 'Matched Tier'),
-      render: (r) => (
-        <Tag color={r.tier === 'no_supplier' ? 'error' : r.tier === 'default' ? 'default' : 'success'}>
-          {r.tier}
-        </Tag>
-      ),
+      render: (r) => <StatusChip status={r.tier} tones={TIER_TONES} otherwise="success" />,
     },
     {
       key: 'unitPrice',
@@ -98,57 +79,61 @@ export default function QuoteLookupPage() {
   ];
 
   return (
-    <div style={{ padding: 16 }}>
-      <PageHeader title={t('quote.title', 'Tiered Quote Lookup')} />
-      <Card size="small" style={{ marginBottom: 12 }}>
-        <Row gutter={12} align="bottom">
-          <Col span={8}>
-            <ProductPicker
-              id="quote-sku"
-              required
-              value={skuId || null}
-              onChange={(id) => setSkuId(id ?? '')}
-            />
-          </Col>
-          <Col span={6}>
-            <SupplierPicker
-              id="quote-supplier"
-              label={t('quote.supplier', 'Supplier (empty = default)')}
-              value={supplierId || null}
-              onChange={(id) => setSupplierId(id ?? '')}
-            />
-          </Col>
-          <Col span={7}>
-            <label htmlFor="quote-tiers">{t('quote.tiers', 'Quantity Tiers (comma-separated)')}</label>
-            <Input
-              id="quote-tiers"
-              placeholder="1, 10, 100, 1000"
-              value={tierText}
-              onChange={(e) => setTierText(e.target.value)}
-            />
-          </Col>
-          <Col span={3}>
-            <Button type="primary" loading={busy} onClick={() => void query()}>
-              {t('quote.queryBtn', 'Query Quote')}
-            </Button>
-          </Col>
-        </Row>
-      </Card>
-      {failure && <Alert type="error" style={{ marginBottom: 12 }} title={failure} />}
-      <DataTable<QuoteRow>
-        rows={rows}
-        columns={columns}
-        rowKey={(r) => String(rows.indexOf(r))}
-        empty={t('quote.emptyHint', 'Select a SKU and click "Query Quote"')}
-      />
-      {rows.length > 0 && (
-        <Typography.Paragraph type="secondary" style={{ marginTop: 8 }}>
-          {t(
-            'quote.sourceNote',
-            'Quote source: supplier-SKU price tiers (supplier_sku_price_tiers) + default price fallback. Tier no_supplier means this SKU has no linked supplier.',
-          )}
-        </Typography.Paragraph>
-      )}
-    </div>
+    <ListView<QuoteRow>
+      title={t('quote.title', 'Tiered Quote Lookup')}
+      filters={
+        <Card size="small" style={{ width: '100%' }}>
+          <Row gutter={12} align="bottom">
+            <Col span={8}>
+              <ProductPicker
+                id="quote-sku"
+                required
+                value={skuId || null}
+                onChange={(id) => setSkuId(id ?? '')}
+              />
+            </Col>
+            <Col span={6}>
+              <SupplierPicker
+                id="quote-supplier"
+                label={t('quote.supplier', 'Supplier (empty = default)')}
+                value={supplierId || null}
+                onChange={(id) => setSupplierId(id ?? '')}
+              />
+            </Col>
+            <Col span={7}>
+              <label htmlFor="quote-tiers">{t('quote.tiers', 'Quantity Tiers (comma-separated)')}</label>
+              <Input
+                id="quote-tiers"
+                placeholder="1, 10, 100, 1000"
+                value={tierText}
+                onChange={(e) => setTierText(e.target.value)}
+              />
+            </Col>
+            <Col span={3}>
+              <Button type="primary" loading={busy} onClick={() => void query()}>
+                {t('quote.queryBtn', 'Query Quote')}
+              </Button>
+            </Col>
+          </Row>
+        </Card>
+      }
+      failure={failure}
+      onRetry={() => void query()}
+      loading={busy}
+      rows={rows}
+      columns={columns}
+      rowKey={(r) => String(rows.indexOf(r))}
+      empty={t('quote.emptyHint', 'Select a SKU and click "Query Quote"')}
+      footer={
+        rows.length > 0 && (
+          <Typography.Paragraph type="secondary" style={{ marginTop: 8 }}>
+            {t(
+              'quote.sourceNote',
+              'Quote source: supplier-SKU price tiers (supplier_sku_price_tiers) + default price fallback. Tier no_supplier means this SKU has no linked supplier.',
+            )}
+          </Typography.Paragraph>
+        )
+      }
+    />
   );
 }

@@ -1,7 +1,16 @@
 // Supplier screen rules: client-side filtering and the body a save sends.
+import type { ChipTone } from '../../shell/blocks';
 import type { Supplier, SupplierBody } from '../supplier-requests';
 
 export const SUPPLIER_TYPES = ['manufacturer', 'trader', 'logistics', 'customer', 'dual_purpose'] as const;
+
+export const SUPPLIER_TONES: Record<(typeof SUPPLIER_TYPES)[number], ChipTone> = {
+  manufacturer: 'primary',
+  trader: 'secondary',
+  logistics: 'warning',
+  customer: 'success',
+  dual_purpose: 'neutral',
+};
 
 export function filterSuppliers(rows: readonly Supplier[], type: string, search: string): Supplier[] {
   const needle = search.trim().toLowerCase();

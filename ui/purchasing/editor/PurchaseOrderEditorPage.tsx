@@ -1,20 +1,15 @@
 // The purchase order editor: create an order with its lines, or change the lines of an order that is
 // still draft or pending.
-import { ArrowLeftOutlined, DeleteOutlined, PlusOutlined, TagsOutlined } from '@ant-design/icons';
+import { ArrowLeftOutlined } from '@ant-design/icons';
 import { useQueryClient } from '@tanstack/react-query';
-import { Alert, Button, Card, Col, Input, Row, Space, Spin, Table, Tag, Tooltip } from 'antd';
-import { useEffect, useState } from 'react';
+import { Alert, Button, Space, Spin } from 'antd';
+import { useEffect, useMemo, useState } from 'react';
 import { useTranslation } from 'react-i18next';
 import { useNavigate, useParams } from 'react-router';
 import { errorMessage } from '../../shell/api';
-import {
-  CurrencyPicker,
-  PageHeader,
-  ProductPicker,
-  SupplierPicker,
-  toast,
-  WarehousePicker,
-} from '../../shell/blocks';
+import { DocumentLineEditor, PageFrame, PageHeader, toast, type FormValues } from '../../shell/blocks';
+import { StatusChip } from '../orders/StatusChip';
+import { headerFields, lineColumns, tierQuoteAction } from './declarations';
 import { PO_LIST, poKey, purchaseRequests } from '../requests';
 import {
   emptyHeader,
@@ -23,7 +18,6 @@ import {
   isEditableStatus,
   money,
   planSave,
-  rowSubtotal,
   rowsFromOrder,
   totals,
   type EditorHeader,
@@ -65,8 +59,9 @@ export default function PurchaseOrderEditorPage() {
   }, [id, t]);
 
   const editable = mode === 'create' || isEditableStatus(header.status);
-  const setField = <K extends keyof EditorHeader>(key: K, value: EditorHeader[K]) =>
-    setHeader((h) => ({ ...h, [key]: value }));
+  const fields = useMemo(() => headerFields(t, mode === 'edit'), [t, mode]);
+  const columns = useMemo(() => lineColumns(t, header.currencyCode), [t, header.currencyCode]);
+  const quoteButton = useMemo(() => tierQuoteAction(t, setQuoteRow), [t]);
   const updateRow = (key: string, patch: Partial<EditorRow>) =>
     setRows((all) => all.map((r) => (r.key === key ? { ...r, ...patch } : r)));
 
@@ -136,11 +131,10 @@ export default function PurchaseOrderEditorPage() {
   }
 
   const sum = totals(rows);
-  const headerLocked = mode === 'edit';
   const cur = header.currencyCode;
 
   return (
-    <div style={{ padding: 16 }}>
+    <PageFrame>
       <PageHeader
         title={
           <Space>
@@ -153,7 +147,12 @@ export default function PurchaseOrderEditorPage() {
             {mode === 'edit' ? t('workbench.titleEdit', 'Edit PO') : t('workbench.titleNew', 'New PO')}
           </Space>
         }
-        extra={mode === 'edit' ? <Tag data-testid="editor-status">{header.status}</Tag> : undefined}
+        extra={
+          mode === 'edit' ? (
+            // The stored value as it is: this page is where its raw form is wanted.
+            <StatusChip status={header.status} label={header.status} testId="editor-status" />
+          ) : undefined
+        }
         actions={
           <Space>
             <Button onClick={() => setPrinterOpen(true)}>{t('workbench.btn.printIp', 'Print IP')}</Button>
@@ -176,205 +175,40 @@ export default function PurchaseOrderEditorPage() {
           )}
         />
       )}
-      <Card title={t('workbench.card.info', 'PO Info')} size="small" style={{ marginBottom: 12 }}>
-        <Row gutter={12}>
-          <Col span={8}>
-            <SupplierPicker
-              id="po-supplier"
-              required
-              disabled={headerLocked}
-              value={header.supplierId || null}
-              onChange={(v) => setField('supplierId', v ?? '')}
-            />
-          </Col>
-          <Col span={8}>
-            <label htmlFor="po-number">{t('orders.form.poNumber', 'PO # (auto if blank)')}</label>
-            <Input
-              id="po-number"
-              disabled={headerLocked}
-              value={header.poNumber}
-              onChange={(e) => setField('poNumber', e.target.value)}
-            />
-          </Col>
-          <Col span={8}>
-            <CurrencyPicker
-              disabled={headerLocked}
-              value={header.currencyCode}
-              onChange={(v) => setField('currencyCode', v || 'CNY')}
-            />
-          </Col>
-          <Col span={8}>
-            <WarehousePicker
-              label={t('workbench.form.warehouse', 'Warehouse')}
-              disabled={headerLocked}
-              value={header.warehouseId || null}
-              onChange={(v) => setField('warehouseId', v ?? '')}
-            />
-          </Col>
-          <Col span={8}>
-            <label htmlFor="po-eta">{t('workbench.form.eta', 'Expected delivery')}</label>
-            <Input
-              id="po-eta"
-              type="date"
-              disabled={headerLocked}
-              value={header.expectedDeliveryDate}
-              onChange={(e) => setField('expectedDeliveryDate', e.target.value)}
-            />
-          </Col>
-          <Col span={8}>
-            <label htmlFor="po-shipping">{t('workbench.form.shipping', 'Shipping address')}</label>
-            <Input
-              id="po-shipping"
-              disabled={headerLocked}
-              value={header.shippingAddress}
-              onChange={(e) => setField('shippingAddress', e.target.value)}
-            />
-          </Col>
-          <Col span={24} style={{ marginTop: 8 }}>
-            <label htmlFor="po-notes">{t('workbench.form.notes', 'Notes')}</label>
-            <Input.TextArea
-              id="po-notes"
-              rows={2}
-              disabled={headerLocked}
-              value={header.notes}
-              onChange={(e) => setField('notes', e.target.value)}
-            />
-          </Col>
-        </Row>
-      </Card>
-      <Card
-        size="small"
-        title={t('orders.form.skuItems', 'SKU lines')}
-        extra={
-          // Lines can't be added to an existing order (the service has no call for it), so edit
-          // mode offers no "Add row". Freight allocation lives in the payments workbench, which is
-          // not part of this client yet.
-          mode === 'create' ? (
-            <Button
-              size="small"
-              icon={<PlusOutlined />}
-              onClick={() => setRows((all) => [...all, emptyRow()])}
-            >
-              {t('workbench.btn.addRow', 'Add row')}
-            </Button>
-          ) : undefined
+      <DocumentLineEditor<EditorRow>
+        title={t('workbench.card.info', 'PO Info')}
+        idPrefix="po"
+        headerFields={fields}
+        headerColumns={3}
+        headerValues={header as unknown as FormValues}
+        onHeaderChange={(key, value) => setHeader((h) => ({ ...h, [key]: value }))}
+        sectionTitle={t('orders.form.skuItems', 'SKU lines')}
+        tableLabel={t('workbench.aria.lines', 'PO lines')}
+        columns={columns}
+        lines={rows}
+        onLinesChange={setRows}
+        // Lines can't be added to an existing order (the service has no call for it), so edit mode
+        // offers no "Add row". Freight allocation lives in the payments workbench, which is not part
+        // of this client yet.
+        newLine={mode === 'create' ? emptyRow : undefined}
+        addLabel={t('workbench.btn.addRow', 'Add row')}
+        disabled={!editable}
+        minLines={1}
+        canRemove={(row) => !row.lineId}
+        removeLabel={t('workbench.btn.deleteRow', 'Delete row')}
+        lineActions={quoteButton}
+        actionsLabel={t('workbench.col.ops', 'Ops')}
+        totals={
+          <Space size="large" data-testid="editor-totals">
+            <span>
+              {t('workbench.total.qty', 'Total qty')}: <strong>{sum.qty}</strong>
+            </span>
+            <span>
+              {t('workbench.total.amount', 'Total amount')}: <strong>{money(sum.amount, cur)}</strong>
+            </span>
+          </Space>
         }
-      >
-        <Table<EditorRow>
-          aria-label={t('workbench.aria.lines', 'PO lines')}
-          size="small"
-          rowKey="key"
-          pagination={false}
-          dataSource={rows}
-          columns={[
-            {
-              key: 'sku',
-              title: 'SKU',
-              width: 280,
-              render: (_, row) =>
-                row.lineId ? (
-                  <span data-testid="line-sku">{row.skuLabel}</span>
-                ) : (
-                  <ProductPicker
-                    id={`po-sku-${row.key}`}
-                    label={false}
-                    disabled={!editable}
-                    value={row.skuId || null}
-                    onChange={(skuId, record) => {
-                      const sku = typeof record?.sku === 'string' ? record.sku : '';
-                      updateRow(row.key, { skuId: skuId ?? '', skuLabel: sku, productCode: sku });
-                    }}
-                  />
-                ),
-            },
-            {
-              key: 'qty',
-              title: t('workbench.col.qty', 'Qty'),
-              width: 110,
-              render: (_, row) => (
-                <Input
-                  aria-label={t('workbench.col.qty', 'Qty')}
-                  inputMode="numeric"
-                  disabled={!editable}
-                  value={row.quantity}
-                  onChange={(e) => updateRow(row.key, { quantity: e.target.value })}
-                />
-              ),
-            },
-            {
-              key: 'price',
-              title: t('workbench.col.unitPrice', 'Unit price'),
-              width: 120,
-              render: (_, row) => (
-                <Input
-                  aria-label={t('workbench.col.unitPrice', 'Unit price')}
-                  inputMode="decimal"
-                  disabled={!editable}
-                  value={row.unitPrice}
-                  onChange={(e) => updateRow(row.key, { unitPrice: e.target.value })}
-                />
-              ),
-            },
-            {
-              key: 'subtotal',
-              title: t('workbench.col.subtotal', 'Subtotal'),
-              width: 130,
-              render: (_, row) => <span data-testid="line-subtotal">{money(rowSubtotal(row), cur)}</span>,
-            },
-            {
-              key: 'remark',
-              title: t('workbench.col.remark', 'Remark'),
-              render: (_, row) => (
-                <Input
-                  aria-label={t('workbench.col.remark', 'Remark')}
-                  disabled={!editable}
-                  value={row.remark}
-                  onChange={(e) => updateRow(row.key, { remark: e.target.value })}
-                />
-              ),
-            },
-            {
-              key: 'ops',
-              title: t('workbench.col.ops', 'Ops'),
-              align: 'right',
-              width: 100,
-              render: (_, row) => (
-                <Space size={2}>
-                  <Tooltip title={t('workbench.btn.tierQuote', 'Tier quote')}>
-                    <Button
-                      size="small"
-                      type="text"
-                      icon={<TagsOutlined />}
-                      aria-label={t('workbench.btn.tierQuote', 'Tier quote')}
-                      disabled={!editable || !row.skuId}
-                      onClick={() => setQuoteRow(row)}
-                    />
-                  </Tooltip>
-                  <Tooltip title={t('workbench.btn.deleteRow', 'Delete row')}>
-                    <Button
-                      size="small"
-                      type="text"
-                      danger
-                      icon={<DeleteOutlined />}
-                      aria-label={t('workbench.btn.deleteRow', 'Delete row')}
-                      disabled={!editable || rows.length <= 1 || Boolean(row.lineId)}
-                      onClick={() => setRows((all) => all.filter((r) => r.key !== row.key))}
-                    />
-                  </Tooltip>
-                </Space>
-              ),
-            },
-          ]}
-        />
-        <Space size="large" style={{ marginTop: 12 }} data-testid="editor-totals">
-          <span>
-            {t('workbench.total.qty', 'Total qty')}: <strong>{sum.qty}</strong>
-          </span>
-          <span>
-            {t('workbench.total.amount', 'Total amount')}: <strong>{money(sum.amount, cur)}</strong>
-          </span>
-        </Space>
-      </Card>
+      />
       {quoteRow && (
         <TierQuoteDialog
           supplierId={header.supplierId}
@@ -387,6 +221,6 @@ export default function PurchaseOrderEditorPage() {
         />
       )}
       <PrinterDialog open={printerOpen} onClose={() => setPrinterOpen(false)} />
-    </div>
+    </PageFrame>
   );
 }

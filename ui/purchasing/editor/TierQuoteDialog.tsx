@@ -138,13 +138,13 @@ export function TierQuoteDialog({
             },
           }}
           columns={[
-            { key: 'sku', title: 'SKU', render: (_, r) => r.skuCode || r.skuId },
+            { key: 'sku', title: t('workbench.col.sku', 'SKU'), render: (_, r) => r.skuCode || r.skuId },
             {
               key: 'price',
               title: t('workbench.col.defaultPrice', 'Default price'),
               render: (_, r) => r.unitPrice ?? '-',
             },
-            { key: 'moq', title: 'MOQ', render: (_, r) => r.moq ?? '-' },
+            { key: 'moq', title: t('workbench.col.moq', 'MOQ'), render: (_, r) => r.moq ?? '-' },
             {
               key: 'default',
               title: t('workbench.col.defaultRelation', 'Default'),

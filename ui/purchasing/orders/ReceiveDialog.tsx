@@ -113,7 +113,9 @@ export function ReceiveDialog({
           const received = line.totalin ?? line.receivedQty ?? 0;
           return (
             <Space key={id} style={{ display: 'flex', marginBottom: 8 }} wrap data-testid="receive-line">
-              <span style={{ minWidth: 140 }}>SKU {line.productCode || line.skuId}</span>
+              <span style={{ minWidth: 140 }}>
+                {t('receiveModal.sku', 'SKU {{code}}', { code: line.productCode || line.skuId })}
+              </span>
               <Typography.Text type="secondary">
                 {t('receiveModal.ordered', 'Ordered {{q}} / Received {{r}}', {
                   q: line.quantity,

@@ -11,10 +11,10 @@ const COLOURS: Record<string, string> = {
   cancelled: 'error',
 };
 
-/** Order status chip; an unknown status shows its raw text in a neutral chip. */
-export function StatusChip({ status, label }: { status: string; label: string }) {
+/** The order status chip of every purchasing page; an unknown status shows its raw text, neutral. */
+export function StatusChip({ status, label, testId }: { status: string; label: string; testId?: string }) {
   return (
-    <Tag color={COLOURS[status] ?? 'default'} data-status={status}>
+    <Tag color={COLOURS[status] ?? 'default'} data-status={status} data-testid={testId}>
       {COLOURS[status] ? label : status}
     </Tag>
   );

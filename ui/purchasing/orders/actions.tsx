@@ -1,6 +1,8 @@
-// The purchase order's status actions: one declaration for the list's rows and any detail panel.
+// The purchase order's status actions: one declaration for the list's rows, its batch bar and any
+// detail panel.
 import { EditOutlined } from '@ant-design/icons';
 import type { TFunction } from 'i18next';
+import { errorMessage } from '../../shell/api';
 import type { StatusAction, StatusActions } from '../../shell/blocks';
 import { purchaseRequests, type WorkflowAction } from '../requests';
 import type { PurchaseOrder } from '../types';
@@ -31,9 +33,34 @@ export function purchaseOrderActions(
       ...rest,
     };
   };
+  // Batches go to the service as one call naming every selected order; it answers per order.
+  const batch = (
+    key: string,
+    label: string,
+    send: (ids: string[], input: string | undefined) => Promise<unknown>,
+    texts: { loading: string; success: string; failure: (msg: string) => string },
+    ask?: StatusAction<PurchaseOrder>['ask'],
+  ): StatusAction<PurchaseOrder> => ({
+    key,
+    label,
+    batch: true,
+    row: false,
+    ask,
+    batchRequest: (orders, input) =>
+      send(
+        orders.map((po) => po.id),
+        input,
+      ),
+    loading: texts.loading,
+    success: texts.success,
+    partial: (done, total) =>
+      t('orders.toast.batchPartial', '{{what}}: {{done}} of {{total}}', { what: texts.success, done, total }),
+    failure: (e) => texts.failure(errorMessage(e)),
+  });
   return {
     status: (po) => po.poStatus,
     name: orderNumberOf,
+    id: (po) => po.id,
     actions: [
       workflow('submit', t('orders.btn.submit', 'Submit'), { from: ['draft'] }),
       workflow('approve', t('orders.btn.approve', 'Approve'), {
@@ -68,6 +95,32 @@ export function purchaseOrderActions(
         icon: <EditOutlined />,
         open: handlers.edit,
       },
+      batch(
+        'batchApprove',
+        t('orders.batchApprove', 'Batch approve'),
+        (ids) => purchaseRequests.batchApprove(ids),
+        {
+          loading: t('orders.toast.batchApprovingLoading', 'Approving...'),
+          success: t('orders.toast.batchApprovingSuccess', 'Approved'),
+          failure: (msg) => t('orders.toast.batchApprovingFail', 'Approve failed: {{msg}}', { msg }),
+        },
+      ),
+      batch(
+        'batchReturn',
+        t('orders.batchReturn', 'Batch return'),
+        (ids, remark) => purchaseRequests.batchReturn(ids, remark ?? ''),
+        {
+          loading: t('orders.toast.batchReturnLoading', 'Returning...'),
+          success: t('orders.toast.batchReturnSuccess', 'Returned'),
+          failure: (msg) => t('orders.toast.batchReturnFail', 'Return failed: {{msg}}', { msg }),
+        },
+        { kind: 'prompt', title: t('orders.toast.batchReturnPrompt', 'Return reason (optional)') },
+      ),
+      batch('batchPay', t('orders.batchPay', 'Batch pay'), (ids) => purchaseRequests.batchPay(ids), {
+        loading: t('orders.toast.batchPayLoading', 'Paying...'),
+        success: t('orders.toast.batchPaySuccess', 'Paid'),
+        failure: (msg) => t('orders.toast.batchPayFail', 'Pay failed: {{msg}}', { msg }),
+      }),
     ],
   };
 }

@@ -48,6 +48,8 @@ export function filterOrders(
 }
 
 export interface QuickLine {
+  /** Row identity while lines come and go. */
+  key?: string;
   skuId: string;
   quantity: string;
   unitPrice: string;
@@ -63,7 +65,14 @@ export interface QuickForm {
   items: QuickLine[];
 }
 
-export const emptyQuickLine = (): QuickLine => ({ skuId: '', quantity: '1', unitPrice: '0', remark: '' });
+let lineSeq = 0;
+export const emptyQuickLine = (): QuickLine => ({
+  key: `quick-${++lineSeq}`,
+  skuId: '',
+  quantity: '1',
+  unitPrice: '0',
+  remark: '',
+});
 
 export const emptyQuickForm = (): QuickForm => ({
   supplierId: '',

@@ -1,7 +1,7 @@
 import { useMemo, useState, type ReactNode } from 'react';
 import { Button, Modal } from 'antd';
 import { DeleteOutlined, EditOutlined, PlusOutlined } from '@ant-design/icons';
-import { failureText, joinPath } from '../api';
+import { errorMessage, failureText, joinPath, useInvalidateList } from '../api';
 import type { TableColumn } from './DataTable';
 import { FormGrid, buildBody, firstMissing, initialValues, type FieldSpec, type FormValues } from './fields';
 import { failureParts, sendRequest, useBlocksApi, type RequestSpec } from './api';
@@ -15,7 +15,9 @@ import {
   type ListFilter,
   type ListTexts,
   type Paging,
+  type ReadRows,
 } from './ListBlock';
+import type { HeaderMenus } from './listMenus';
 
 export type { FilterValues };
 export type CrudFilter = ListFilter;
@@ -31,6 +33,19 @@ export interface CrudTexts extends ListTexts {
   deleteFailed?: string;
   /** "{{status}}" and "{{body}}" are filled from the failed answer. */
   saveFailed?: string;
+  /** The dialog's buttons. */
+  submitCreate?: string;
+  submitUpdate?: string;
+  cancel?: string;
+  /**
+   * With these the writes show a progress notice that turns into the result; the failure texts'
+   * "{{message}}" is the service's message.
+   */
+  creating?: string;
+  updating?: string;
+  deleting?: string;
+  createFailed?: string;
+  updateFailed?: string;
 }
 
 export interface RowContext {
@@ -50,12 +65,14 @@ export interface CrudPageConfig<T> {
   /** The list request of the applied filters (non-empty ones only); the answer is a list of any shape. */
   list: RequestSpec | ((filters: FilterValues, page: { page: number; pageSize: number }) => RequestSpec);
   paging?: Paging;
+  /** Rows of the answer given the applied filters (client-side filtering). */
+  read?: ReadRows<T>;
+  initialFilters?: FilterValues;
   /** POST here creates; PATCH and DELETE go to "{collection}/{id}" unless `itemPath` says otherwise. */
   collection: string;
   itemPath?: (record: T) => string;
   rowKey?: (record: T) => string;
   filters?: CrudFilter[];
-  initialFilters?: FilterValues;
   columns: TableColumn<T>[];
   fields: FieldSpec[];
   /** Form values of a record being edited (defaults to its fields of the same keys). */
@@ -66,8 +83,6 @@ export interface CrudPageConfig<T> {
   validate?: (values: FormValues, editing: T | null) => string | null | undefined;
   /** The request body (defaults to the trimmed values; an edit sends cleared fields as null). */
   toBody?: (values: FormValues, editing: T | null) => unknown;
-  /** Rows of the list answer (defaults to a bare array, `rows` or `data`). */
-  read?: (answer: unknown) => T[];
   /** A message refuses the delete at once, before the question (a category with children). */
   refuseDelete?: (record: T) => string | null | undefined;
   /** The delete question; without it there is no delete button. */
@@ -79,6 +94,10 @@ export interface CrudPageConfig<T> {
   rowActions?: (record: T, ctx: RowContext) => ReactNode;
   /** Extra header buttons before refresh. */
   headerActions?: (ctx: ListContext<T>) => ReactNode;
+  /** Header menus besides the creation button (import, template, export, more creation buttons). */
+  menus?: HeaderMenus<T, ListContext<T>>;
+  /** Prefix of the dialog's control ids. */
+  idPrefix?: string;
   /** Message for a required field left empty (defaults to "{label} 必填"). */
   requiredMessage?: (field: FieldSpec) => string;
 }
@@ -89,8 +108,12 @@ const defaultRowKey = (record: unknown) => String((record as { id?: unknown })?.
 export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
   const api = useBlocksApi();
   const shared = useShared();
+  const invalidate = useInvalidateList();
   const t = config.texts ?? {};
   const rowKey = config.rowKey ?? defaultRowKey;
+  const listName = config.name ?? config.collection;
+  // Every list under this name reloads (other pages showing the same records too).
+  const refreshAll = (reload: () => Promise<void>) => void invalidate(listName).then(undefined, reload);
 
   // Dialog state: null closed, else the record being edited (or "new").
   const [editing, setEditing] = useState<{ record: T | null; reload: () => Promise<void> } | null>(null);
@@ -128,24 +151,36 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
       ? config.toBody(values, record)
       : buildBody(config.fields, values, { trim: true, clearedAsNull: record !== null });
     setSaving(true);
-    try {
-      await sendRequest(
+    const send = () =>
+      sendRequest(
         api,
         record
           ? { method: 'PATCH', path: itemPath(record), body }
           : { method: 'POST', path: config.collection, body },
       );
-      toast.success(
-        record
-          ? (t.updated ?? shared('messages.updateSuccess'))
-          : (t.created ?? shared('messages.createSuccess')),
-      );
+    const done = record
+      ? (t.updated ?? shared('messages.updateSuccess'))
+      : (t.created ?? shared('messages.createSuccess'));
+    const progress = record ? t.updating : t.creating;
+    const failed = record ? t.updateFailed : t.createFailed;
+    const failure = (e: unknown) =>
+      failed
+        ? fillText(failed, { message: errorMessage(e) })
+        : fillText(
+            t.saveFailed ?? `${shared('messages.saveFailed')}: {{status}} {{body}}`,
+            failureParts(e),
+          ).trim();
+    try {
+      if (progress) await toast.promise(send, { loading: progress, success: done, error: failure });
+      else {
+        await send();
+        toast.success(done);
+      }
       setEditing(null);
-      void reload();
+      refreshAll(reload);
     } catch (e) {
       // The dialog stays open with its input.
-      const template = t.saveFailed ?? `${shared('messages.saveFailed')}: {{status}} {{body}}`;
-      toast.error(fillText(template, failureParts(e)).trim());
+      if (!progress) toast.error(failure(e));
     } finally {
       setSaving(false);
     }
@@ -161,13 +196,22 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
     const question = config.deleteConfirm(record);
     const ok = await confirm({ kind: 'danger', confirmText: shared('actions.delete'), ...question });
     if (!ok) return;
+    const send = () => sendRequest(api, { method: 'DELETE', path: itemPath(record) });
+    const done = t.deleted ?? shared('messages.deleteSuccess');
+    // The service's refusal says why (a warehouse still holding stock).
+    const failure = (e: unknown) =>
+      t.deleting && t.deleteFailed
+        ? fillText(t.deleteFailed, { message: errorMessage(e) })
+        : failureText(t.deleteFailed ?? shared('messages.deleteFailed'), e);
     try {
-      await sendRequest(api, { method: 'DELETE', path: itemPath(record) });
-      toast.success(t.deleted ?? shared('messages.deleteSuccess'));
-      void reload();
+      if (t.deleting) await toast.promise(send, { loading: t.deleting, success: done, error: failure });
+      else {
+        await send();
+        toast.success(done);
+      }
+      refreshAll(reload);
     } catch (e) {
-      // The service's refusal says why (a warehouse still holding stock).
-      toast.error(failureText(t.deleteFailed ?? shared('messages.deleteFailed'), e));
+      if (!t.deleting) toast.error(failure(e));
     }
   };
 
@@ -218,7 +262,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         title={config.title}
         description={config.description}
         texts={t}
-        name={config.name ?? config.collection}
+        name={listName}
         request={config.list}
         read={config.read}
         paging={config.paging}
@@ -227,16 +271,23 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         initialFilters={config.initialFilters}
         columns={config.columns}
         rowActions={rowActions}
-        headerActions={(ctx) => (
-          <>
-            {config.headerActions?.(ctx)}
-            {(config.canCreate ?? true) && (
-              <Button type="primary" icon={<PlusOutlined />} onClick={() => openNew(ctx)}>
-                {t.create ?? shared('actions.new')}
-              </Button>
-            )}
-          </>
-        )}
+        headerActions={config.headerActions}
+        menus={{
+          ...config.menus,
+          create: [
+            ...(config.menus?.create ?? []),
+            ...((config.canCreate ?? true)
+              ? [
+                  {
+                    key: 'new',
+                    label: t.create ?? shared('actions.new'),
+                    icon: <PlusOutlined />,
+                    run: (ctx: ListContext<T>) => openNew(ctx),
+                  },
+                ]
+              : []),
+          ],
+        }}
       />
       <Modal
         open={editing !== null}
@@ -248,10 +299,12 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         destroyOnHidden
         footer={[
           <Button key="cancel" onClick={() => setEditing(null)}>
-            {shared('actions.cancel')}
+            {t.cancel ?? shared('actions.cancel')}
           </Button>,
           <Button key="save" type="primary" loading={saving} onClick={() => void save()}>
-            {isEdit ? shared('actions.save') : shared('actions.create')}
+            {isEdit
+              ? (t.submitUpdate ?? shared('actions.save'))
+              : (t.submitCreate ?? shared('actions.create'))}
           </Button>,
         ]}
       >
@@ -259,7 +312,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
           fields={formFields}
           values={values}
           onChange={(k, v) => setValues((old) => ({ ...old, [k]: v }))}
-          idPrefix="crud"
+          idPrefix={config.idPrefix ?? 'crud'}
         />
       </Modal>
     </>

@@ -70,4 +70,63 @@ describe('document line editor', () => {
     expect(screen.queryByRole('button', { name: /新增行|移除/ })).toBeNull();
     expect(screen.getByText('first')).toBeTruthy();
   });
+
+  it('keeps stored and last lines, locks everything when disabled, and keeps typed text in numeric inputs', () => {
+    interface Stored extends Line {
+      stored?: boolean;
+    }
+    function Stock({ disabled = false }: { disabled?: boolean }) {
+      const [lines, setLines] = useState<Stored[]>([
+        withLineKey<Stored>({ sku: 'A-1', quantity: '1', stored: true }),
+        withLineKey<Stored>({ sku: '', quantity: '1' }),
+      ]);
+      return (
+        <DocumentLineEditor<Stored>
+          columns={[
+            { key: 'sku', label: 'SKU' },
+            { key: 'quantity', label: 'Qty', inputMode: 'numeric' },
+          ]}
+          lines={lines}
+          onLinesChange={setLines}
+          newLine={() => ({ sku: '', quantity: '1' })}
+          minLines={1}
+          canRemove={(l) => !l.stored}
+          removeLabel="Delete row"
+          lineActions={({ line, disabled: locked }) => (
+            <button type="button" disabled={locked || !line.sku}>
+              Quote
+            </button>
+          )}
+          lineTestId="line"
+          disabled={disabled}
+        />
+      );
+    }
+    const view = renderBlocks(<Stock />);
+    expect(screen.getAllByTestId('line')).toHaveLength(2);
+    const remove = () => screen.getAllByRole('button', { name: 'Delete row' }) as HTMLButtonElement[];
+    expect(remove().map((b) => b.disabled)).toEqual([true, false]);
+    expect(
+      (screen.getAllByRole('button', { name: 'Quote' }) as HTMLButtonElement[]).map((b) => b.disabled),
+    ).toEqual([false, true]);
+    // A numeric text input keeps what was typed for the page's own reading rules.
+    const qty = screen.getAllByRole('textbox', { name: 'Qty' })[1] as HTMLInputElement;
+    expect(qty.inputMode).toBe('numeric');
+    fireEvent.change(qty, { target: { value: '2.7' } });
+    expect(qty.value).toBe('2.7');
+
+    // The stored line stays; the last line left can't go either.
+    fireEvent.click(remove()[1]);
+    expect(screen.getAllByTestId('line')).toHaveLength(1);
+    expect(remove()[0].disabled).toBe(true);
+
+    view.unmount();
+    renderBlocks(<Stock disabled />);
+    const controls = [
+      ...screen.getAllByRole('textbox'),
+      ...screen.getAllByRole('button', { name: /Delete row|Quote|新增行/ }),
+    ] as (HTMLInputElement | HTMLButtonElement)[];
+    expect(controls.length).toBe(9);
+    expect(controls.every((c) => c.disabled)).toBe(true);
+  });
 });

@@ -1,9 +1,9 @@
-import { useMemo, type ReactNode } from 'react';
+import { useMemo, type HTMLAttributes, type ReactNode } from 'react';
 import { Button, Card, Flex, Input, Table, Typography } from 'antd';
 import type { ColumnsType } from 'antd/es/table';
 import { DeleteOutlined, PlusOutlined } from '@ant-design/icons';
 import { FormGrid, type FieldSpec, type FormValues } from './fields';
-import { useShared } from './texts';
+import { useShared, useSharedText } from './texts';
 
 /** A line carries a `key` so rows keep their identity while lines come and go. */
 export interface LineBase {
@@ -16,6 +16,8 @@ export interface LineCellProps<L> {
   /** Merges a change into this line. */
   update: (patch: Partial<L>) => void;
   readOnly: boolean;
+  /** Controls are shown but locked. */
+  disabled: boolean;
 }
 
 export interface LineColumn<L> {
@@ -25,6 +27,11 @@ export interface LineColumn<L> {
   align?: 'left' | 'right' | 'center';
   /** "text" and "number" bind an input to the line's field `key`; "custom" uses `render`. */
   kind?: 'text' | 'number' | 'custom';
+  /**
+   * A text input that brings up the number keys: what was typed is kept as typed ("2.7", "abc") for
+   * the page's own reading rules, where a number input would drop it.
+   */
+  inputMode?: 'numeric' | 'decimal';
   placeholder?: string;
   render?: (props: LineCellProps<L>) => ReactNode;
 }
@@ -49,6 +56,23 @@ export interface DocumentLineEditorProps<L extends LineBase> {
   /** Buttons on the right of the footer. */
   actions?: ReactNode;
   readOnly?: boolean;
+  /** Inputs and line buttons shown but locked (a document that left its editable statuses). */
+  disabled?: boolean;
+  /** The remove button is locked while no more than this many lines are left. */
+  minLines?: number;
+  /** Lines that can't be removed (lines the stored document already has). */
+  canRemove?: (line: L) => boolean;
+  removeLabel?: string;
+  /** More buttons per line, before the remove button. */
+  lineActions?: (props: LineCellProps<L>) => ReactNode;
+  /** Heading of the column holding the line buttons. */
+  actionsLabel?: ReactNode;
+  /** The table's accessible name. */
+  tableLabel?: string;
+  /** Marks each line's row (`data-testid`). */
+  lineTestId?: string;
+  /** Prefix of the header controls' ids. */
+  idPrefix?: string;
 }
 
 let lineSeq = 0;
@@ -72,18 +96,30 @@ export function DocumentLineEditor<L extends LineBase>({
   headerValues,
   onHeaderChange,
   headerColumns = 2,
-  sectionTitle = '明细',
+  sectionTitle,
   columns,
   lines,
   onLinesChange,
   newLine,
-  addLabel = '新增行',
-  emptyText = '暂无明细行,点击「新增行」开始',
+  addLabel,
+  emptyText,
   totals,
   actions,
   readOnly = false,
+  disabled = false,
+  minLines = 0,
+  canRemove,
+  removeLabel,
+  lineActions,
+  actionsLabel,
+  tableLabel,
+  lineTestId,
+  idPrefix = 'doc',
 }: DocumentLineEditorProps<L>) {
   const shared = useShared();
+  const text = useSharedText();
+  const addText = addLabel ?? text('lines.add', '新增行');
+  const removeText = removeLabel ?? shared('actions.remove');
   const keyed = useMemo(
     () => lines.map((l, i) => ({ line: l, index: i, rowKey: l.key ?? `index-${i}` })),
     [lines],
@@ -104,6 +140,7 @@ export function DocumentLineEditor<L extends LineBase>({
         index: row.index,
         update: (patch) => update(row.index, patch),
         readOnly,
+        disabled,
       };
       if (c.render) return c.render(props);
       const value = (row.line as Record<string, unknown>)[c.key];
@@ -113,7 +150,8 @@ export function DocumentLineEditor<L extends LineBase>({
         <Input
           size="small"
           type={c.kind === 'number' ? 'number' : 'text'}
-          inputMode={c.kind === 'number' ? 'decimal' : undefined}
+          inputMode={c.kind === 'number' ? 'decimal' : c.inputMode}
+          disabled={disabled}
           aria-label={typeof c.label === 'string' ? c.label : c.key}
           placeholder={c.placeholder}
           value={text}
@@ -122,25 +160,44 @@ export function DocumentLineEditor<L extends LineBase>({
       );
     },
   }));
-  if (!readOnly && onLinesChange) {
+  const removable = !readOnly && Boolean(onLinesChange);
+  if (removable || (!readOnly && lineActions)) {
     tableColumns.push({
-      key: '__remove',
-      width: 48,
+      key: '__line_actions',
+      title: actionsLabel,
+      align: 'right',
+      width: lineActions ? undefined : 48,
       render: (_: unknown, row: Row) => (
-        <Button
-          size="small"
-          type="text"
-          danger
-          icon={<DeleteOutlined />}
-          aria-label={shared('actions.remove')}
-          title={shared('actions.remove')}
-          onClick={() => change(lines.filter((_l, i) => i !== row.index))}
-        />
+        <Flex gap={2} justify="flex-end">
+          {lineActions?.({
+            line: row.line,
+            index: row.index,
+            update: (patch) => update(row.index, patch),
+            readOnly,
+            disabled,
+          })}
+          {removable && (
+            <Button
+              size="small"
+              type="text"
+              danger
+              icon={<DeleteOutlined />}
+              aria-label={removeText}
+              title={removeText}
+              disabled={disabled || lines.length <= minLines || (canRemove ? !canRemove(row.line) : false)}
+              onClick={() => change(lines.filter((_l, i) => i !== row.index))}
+            />
+          )}
+        </Flex>
       ),
     });
   }
 
-  const fields = readOnly ? headerFields?.map((f) => ({ ...f, readOnly: true })) : headerFields;
+  const fields = readOnly
+    ? headerFields?.map((f) => ({ ...f, readOnly: true }))
+    : disabled
+      ? headerFields?.map((f) => ({ ...f, disabled: true }))
+      : headerFields;
   return (
     <Card title={title} size="small">
       {fields && fields.length > 0 && (
@@ -150,19 +207,20 @@ export function DocumentLineEditor<L extends LineBase>({
             values={headerValues ?? {}}
             onChange={(k, v) => onHeaderChange?.(k, v)}
             columns={headerColumns}
-            idPrefix="doc"
+            idPrefix={idPrefix}
           />
         </div>
       )}
       <Flex justify="space-between" align="center" style={{ marginBottom: 8 }}>
-        <Typography.Text strong>{sectionTitle}</Typography.Text>
+        <Typography.Text strong>{sectionTitle ?? text('lines.section', '明细')}</Typography.Text>
         {!readOnly && newLine && onLinesChange && (
           <Button
             size="small"
             icon={<PlusOutlined />}
+            disabled={disabled}
             onClick={() => change([...lines, withLineKey(newLine())])}
           >
-            {addLabel}
+            {addText}
           </Button>
         )}
       </Flex>
@@ -173,7 +231,11 @@ export function DocumentLineEditor<L extends LineBase>({
         columns={tableColumns}
         pagination={false}
         scroll={{ x: 'max-content' }}
-        locale={{ emptyText }}
+        aria-label={tableLabel}
+        onRow={lineTestId ? () => ({ 'data-testid': lineTestId }) as HTMLAttributes<HTMLElement> : undefined}
+        locale={{
+          emptyText: emptyText ?? text('lines.empty', '暂无明细行,点击「新增行」开始'),
+        }}
       />
       {(totals != null || actions != null) && (
         <Flex justify="space-between" align="center" wrap gap={8} style={{ marginTop: 12 }}>

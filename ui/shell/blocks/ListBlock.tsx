@@ -1,9 +1,18 @@
 // The one list block: header with menus, filters (draft and applied), failure bar with retry, table
 // with selection and row actions, and a pager with the total. Register, document and report pages are
 // thin declarations on it.
-import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
-import { Alert, Button, Flex, Input, Pagination, Select } from 'antd';
-import { ReloadOutlined } from '@ant-design/icons';
+import {
+  useCallback,
+  useContext,
+  useEffect,
+  useMemo,
+  useRef,
+  useState,
+  type CSSProperties,
+  type ReactNode,
+} from 'react';
+import { Alert, Button, ConfigProvider, Flex, Input, Pagination, Select, Typography } from 'antd';
+import { LeftOutlined, ReloadOutlined, RightOutlined } from '@ant-design/icons';
 import { keepPreviousData, useQuery } from '@tanstack/react-query';
 import { readPage, type Page, type RequestSpec } from '../api';
 import { PageHeader } from './PageHeader';
@@ -11,13 +20,17 @@ import { PageFrame } from './PageFrame';
 import { DataTable, type DataTableProps, type TableColumn } from './DataTable';
 import { failureParts, listItems, sendRequest, useBlocksApi } from './api';
 import { fillText, useShared, useSharedText } from './texts';
+import { BatchMenu, HeaderMenuBar, type HeaderMenus, type MenuAction } from './listMenus';
 
 export type FilterValues = Record<string, unknown>;
 
 export interface FilterContext {
   /** The filters as shown (not yet applied). */
   values: FilterValues;
-  set: (patch: FilterValues) => void;
+  /** Changes the draft; `now` applies the patch at once (the rest of the draft stays a draft). */
+  set: (patch: FilterValues, opts?: { now?: boolean }) => void;
+  /** Applies the whole draft (a "Confirm" inside a filter pop-over). */
+  apply: () => void;
 }
 
 export interface ListFilter {
@@ -42,6 +55,12 @@ export interface ListTexts {
   loadFailed?: string;
   search?: string;
   refresh?: string;
+  reset?: string;
+  /** The pager's count, "{{total}}" filled. */
+  total?: string;
+  /** Labels of the simple pager's buttons. */
+  prev?: string;
+  next?: string;
 }
 
 /** What header menus, row actions and bulk actions may do with the list. */
@@ -52,15 +71,23 @@ export interface ListContext<T> {
   rows: readonly T[];
   selected: T[];
   clearSelection: () => void;
+  /** Changes filters as the filter row would (a cleared one applies at once). */
+  setFilters: (patch: FilterValues) => void;
 }
 
 export type Paging =
   /** The service pages: the request carries `page` and `pageSize`, the answer its rows and `total`. */
-  | { mode: 'server'; pageSize?: number }
+  | { mode: 'server'; pageSize?: number; pager?: PagerStyle }
   /** Every row comes at once; the block pages them. */
-  | { mode: 'client'; pageSize?: number }
+  | { mode: 'client'; pageSize?: number; pager?: PagerStyle }
   /** A short list, shown whole. */
   | { mode: 'none' };
+
+/** "full": sizes and page numbers; "simple": the total, previous, "{page} / {pages}", next. */
+export type PagerStyle = 'full' | 'simple';
+
+/** The rows of an answer, and with server paging optionally the total they stand for. */
+export type ReadRows<T> = (answer: unknown, filters: FilterValues) => T[] | { rows: T[]; total: number };
 
 export interface ListBlockProps<T> {
   title: ReactNode;
@@ -70,25 +97,39 @@ export interface ListBlockProps<T> {
   name: string;
   /** The request of the applied filters (non-empty ones only) and, with server paging, the page. */
   request: RequestSpec | ((filters: FilterValues, page: { page: number; pageSize: number }) => RequestSpec);
-  /** Rows of the answer (defaults to a bare array, `rows` or `data`). */
-  read?: (answer: unknown) => T[];
+  /**
+   * Rows of the answer (defaults to a bare array, `rows` or `data`), given the applied filters: a
+   * client-side filter or a narrowing of the page (which may give its own total).
+   */
+  read?: ReadRows<T>;
   paging?: Paging;
   /** No request until this holds (a report that needs a warehouse first). */
   enabled?: (filters: FilterValues) => boolean;
   rowKey?: (record: T) => string;
   filters?: ListFilter[];
   initialFilters?: FilterValues;
+  /** A "Reset" button that brings back the initial filters. */
+  resettable?: boolean;
   columns: readonly TableColumn<T>[];
   /** Row buttons, in an actions column kept in view at the right. */
   rowActions?: (record: T, ctx: ListContext<T>) => ReactNode;
-  /** Header buttons before refresh (create, import, template, export). */
+  /** Declared header menus: creation, import with its template, export (CSV of the rows or downloads). */
+  menus?: HeaderMenus<T, ListContext<T>>;
+  /** Further header buttons before the menus. */
   headerActions?: (ctx: ListContext<T>) => ReactNode;
   /** With it the rows can be selected; shown above the table while any is. */
   bulkActions?: (ctx: ListContext<T>) => ReactNode;
+  /** A batch menu over the selected rows, always shown (disabled while none is selected). */
+  bulkMenu?: { label: string; items: MenuAction<ListContext<T>>[] };
+  /** Called with the rows shown after each load (a page that loads more about them). */
+  onRows?: (rows: readonly T[]) => void;
+  rowStyle?: (record: T) => CSSProperties | undefined;
   /** Above the table, from the rows shown (totals of a report). */
   summary?: (rows: readonly T[], answer: unknown) => ReactNode;
   /** Below the table. */
   footer?: ReactNode;
+  /** The empty table's content from the list's state (an offer to create, or to clear the filters). */
+  emptyState?: (ctx: ListContext<T>) => ReactNode;
   size?: 'small' | 'middle';
   testId?: string;
 }
@@ -121,9 +162,9 @@ export function useListFilters(filters: readonly ListFilter[] | undefined, initi
     setAppliedState(next);
     setPage(1);
   }, []);
-  const set = (patch: FilterValues) => {
+  const set = (patch: FilterValues, opts?: { now?: boolean }) => {
     setDraft((old) => ({ ...old, ...patch }));
-    const applyNow: FilterValues = {};
+    const applyNow: FilterValues = opts?.now ? { ...patch } : {};
     for (const f of filters ?? []) {
       if (!(f.key in patch)) continue;
       const value = patch[f.key];
@@ -133,7 +174,11 @@ export function useListFilters(filters: readonly ListFilter[] | undefined, initi
     if (Object.keys(applyNow).length > 0) setApplied(appliedOf({ ...applied, ...applyNow }));
   };
   const apply = () => setApplied(appliedOf(draft));
-  return { draft, applied, set, apply, page, setPage };
+  const reset = () => {
+    setDraft(initial);
+    setApplied(appliedOf(initial));
+  };
+  return { draft, applied, set, apply, reset, page, setPage };
 }
 
 export function ListBlock<T extends object>(props: ListBlockProps<T>) {
@@ -146,7 +191,10 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   const [pageSize, setPageSize] = useState(
     paging.mode === 'none' ? 0 : (paging.pageSize ?? DEFAULT_PAGE_SIZE),
   );
-  const { draft, applied, set, apply, page, setPage } = useListFilters(props.filters, props.initialFilters);
+  const { draft, applied, set, apply, reset, page, setPage } = useListFilters(
+    props.filters,
+    props.initialFilters,
+  );
   const [selectedKeys, setSelectedKeys] = useState<string[]>([]);
   const [selected, setSelected] = useState<T[]>([]);
 
@@ -166,17 +214,18 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   const lastGood = useRef<{ answer: unknown } | null>(null);
   if (query.data !== undefined && !query.isError) lastGood.current = { answer: query.data };
   const answer = query.isError ? lastGood.current?.answer : query.data;
-  const read = props.read ?? listItems<T>;
   const { rows: allRows, total } = useMemo((): Page<T> => {
     if (answer === undefined) return { rows: [], total: 0, page: 1, pageSize };
+    const read = props.read?.(answer, applied);
+    const own = read === undefined || Array.isArray(read) ? undefined : read;
+    const rows = own?.rows ?? (read as T[] | undefined) ?? listItems<T>(answer);
     if (paging.mode === 'server') {
       const p = readPage<T>(answer, { page, pageSize });
-      return props.read ? { ...p, rows: props.read(answer) } : p;
+      return { ...p, rows, total: own?.total ?? p.total };
     }
-    const rows = read(answer);
     return { rows, total: rows.length, page: 1, pageSize };
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [answer, paging.mode, page, pageSize]);
+  }, [answer, applied, paging.mode, page, pageSize]);
   const rows = useMemo(
     () => (paging.mode === 'client' ? allRows.slice((page - 1) * pageSize, page * pageSize) : allRows),
     [allRows, paging.mode, page, pageSize],
@@ -196,7 +245,24 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     setSelectedKeys([]);
     setSelected([]);
   }, []);
-  const ctx: ListContext<T> = { reload, applied, rows: allRows, selected, clearSelection };
+  // Every load starts without a selection: the rows it held may be gone (an equal answer too).
+  useEffect(clearSelection, [query.dataUpdatedAt, clearSelection]);
+  const onRows = props.onRows;
+  useEffect(() => onRows?.(rows), [rows, onRows]);
+  // A selection acts on rows that are shown: rows a client-side filter hid drop out of it.
+  const shownSelected = useMemo(() => {
+    const shown = new Set(allRows.map(rowKey));
+    return selected.filter((r) => shown.has(rowKey(r)));
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [allRows, selected]);
+  const ctx: ListContext<T> = {
+    reload,
+    applied,
+    rows: allRows,
+    selected: shownSelected,
+    clearSelection,
+    setFilters: set,
+  };
   const ctxRef = useRef(ctx);
   ctxRef.current = ctx;
 
@@ -234,6 +300,18 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       actions={
         <>
           {props.headerActions?.(ctx)}
+          {props.menus && (
+            <HeaderMenuBar<T, ListContext<T>>
+              menus={props.menus}
+              ctx={ctx}
+              columns={props.columns}
+              texts={{
+                import: sharedText('actions.import', '导入'),
+                export: sharedText('actions.export', '导出'),
+                create: shared('actions.new'),
+              }}
+            />
+          )}
           <Button icon={<ReloadOutlined />} onClick={refresh} disabled={loading}>
             {t.refresh ?? shared('actions.refresh')}
           </Button>
@@ -248,11 +326,18 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
                 filter={f}
                 value={draft[f.key]}
                 onChange={(v) => set({ [f.key]: v })}
-                context={{ values: draft, set }}
+                context={{ values: draft, set, apply }}
                 onSubmit={apply}
               />
             ))}
-            {needsSearchButton && <Button onClick={apply}>{t.search ?? shared('actions.search')}</Button>}
+            {needsSearchButton && (
+              <Button type={props.resettable ? 'primary' : 'default'} onClick={apply}>
+                {t.search ?? shared('actions.search')}
+              </Button>
+            )}
+            {props.resettable && (
+              <Button onClick={reset}>{t.reset ?? sharedText('actions.reset', '重置')}</Button>
+            )}
           </>
         ) : undefined
       }
@@ -260,13 +345,25 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       onRetry={() => void reload()}
       loading={loading}
       bulkBar={
-        props.bulkActions && selected.length > 0 ? (
+        props.bulkMenu || (props.bulkActions && shownSelected.length > 0) ? (
           <>
-            <span>{sharedText('list.selected', '已选 {{count}} 项', { count: selected.length })}</span>
-            {props.bulkActions(ctx)}
-            <Button size="small" type="link" onClick={clearSelection}>
-              {sharedText('list.clearSelection', '取消选择')}
-            </Button>
+            {props.bulkMenu && (
+              <BatchMenu
+                label={props.bulkMenu.label}
+                actions={props.bulkMenu.items}
+                ctx={ctx}
+                count={shownSelected.length}
+              />
+            )}
+            <Typography.Text type={shownSelected.length > 0 ? undefined : 'secondary'}>
+              {sharedText('list.selected', '已选 {{count}} 项', { count: shownSelected.length })}
+            </Typography.Text>
+            {shownSelected.length > 0 && props.bulkActions?.(ctx)}
+            {shownSelected.length > 0 && (
+              <Button size="small" type="link" onClick={clearSelection}>
+                {sharedText('list.clearSelection', '取消选择')}
+              </Button>
+            )}
           </>
         ) : undefined
       }
@@ -275,9 +372,9 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
       columns={columns}
       rowKey={rowKey}
       size={props.size}
-      empty={t.empty ?? shared('messages.noData')}
+      empty={props.emptyState?.(ctx) ?? t.empty ?? shared('messages.noData')}
       selection={
-        props.bulkActions
+        props.bulkActions || props.bulkMenu
           ? {
               keys: selectedKeys,
               onChange: (keys, records) => {
@@ -287,12 +384,17 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
             }
           : undefined
       }
+      rowStyle={props.rowStyle}
       pager={
         paging.mode !== 'none'
           ? {
+              style: paging.pager ?? 'full',
               page,
               pageSize,
               total,
+              prev: t.prev,
+              next: t.next,
+              totalText: t.total,
               onChange: (next, size) => {
                 if (size !== pageSize) {
                   setPageSize(size);
@@ -325,7 +427,17 @@ export interface ListViewProps<T> {
   size?: 'small' | 'middle';
   empty: ReactNode;
   selection?: DataTableProps<T>['selection'];
-  pager?: { page: number; pageSize: number; total: number; onChange: (page: number, size: number) => void };
+  pager?: {
+    style?: PagerStyle;
+    page: number;
+    pageSize: number;
+    total: number;
+    onChange: (page: number, size: number) => void;
+    prev?: string;
+    next?: string;
+    totalText?: string;
+  };
+  rowStyle?: (record: T) => CSSProperties | undefined;
   footer?: ReactNode;
   testId?: string;
 }
@@ -374,8 +486,10 @@ export function ListView<T extends object>(props: ListViewProps<T>) {
         // A failed load never says "no data".
         empty={props.failure ?? props.empty}
         selection={props.selection}
+        rowStyle={props.rowStyle}
       />
-      {props.pager && props.pager.total > 0 && (
+      {props.pager?.style === 'simple' && <SimplePager {...props.pager} testId={props.testId} />}
+      {props.pager && props.pager.style !== 'simple' && props.pager.total > 0 && (
         <Flex justify="flex-end" style={{ marginTop: 12 }}>
           <Pagination
             size="small"
@@ -384,13 +498,60 @@ export function ListView<T extends object>(props: ListViewProps<T>) {
             total={props.pager.total}
             showSizeChanger
             pageSizeOptions={[10, 20, 50, 100]}
-            showTotal={(n) => sharedText('list.total', '共 {{total}} 条', { total: n })}
+            showTotal={(n) =>
+              props.pager?.totalText
+                ? fillText(props.pager.totalText, { total: n })
+                : sharedText('list.total', '共 {{total}} 条', { total: n })
+            }
             onChange={props.pager.onChange}
           />
         </Flex>
       )}
       {props.footer}
     </PageFrame>
+  );
+}
+
+/** "{{total}} in all", previous, "{page} / {pages}", next: for lists whose users page one by one. */
+function SimplePager({
+  page,
+  pageSize,
+  total,
+  onChange,
+  prev,
+  next,
+  totalText,
+  testId,
+}: NonNullable<ListViewProps<unknown>['pager']> & { testId?: string }) {
+  const sharedText = useSharedText();
+  // Icon-only buttons are named in the interface language by the component kit's own texts.
+  const kitTexts = useContext(ConfigProvider.ConfigContext).locale?.Pagination;
+  const pages = Math.max(1, Math.ceil((Number.isFinite(total) ? total : 0) / pageSize));
+  return (
+    <Flex justify="flex-end" align="center" gap={12} style={{ marginTop: 12 }}>
+      <Typography.Text type="secondary">
+        {totalText ? fillText(totalText, { total }) : sharedText('list.total', '共 {{total}} 条', { total })}
+      </Typography.Text>
+      <Button
+        icon={<LeftOutlined />}
+        aria-label={prev ? undefined : kitTexts?.prev_page}
+        disabled={page <= 1}
+        onClick={() => onChange(page - 1, pageSize)}
+      >
+        {prev}
+      </Button>
+      <span data-testid={`${testId ?? 'list'}-page`}>
+        {page} / {pages}
+      </span>
+      <Button
+        aria-label={next ? undefined : kitTexts?.next_page}
+        disabled={page >= pages}
+        onClick={() => onChange(Math.min(pages, page + 1), pageSize)}
+      >
+        {next}
+        <RightOutlined />
+      </Button>
+    </Flex>
   );
 }
 

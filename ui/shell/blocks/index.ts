@@ -62,7 +62,19 @@ export {
   type FilterContext,
   type FilterValues,
   type Paging,
+  type PagerStyle,
+  type ReadRows,
 } from './ListBlock';
+export {
+  HeaderMenuBar,
+  BatchMenu,
+  exportCsv,
+  type HeaderMenus,
+  type MenuAction,
+  type CsvExport,
+  type ExportAction,
+} from './listMenus';
+export { StatusChip, type ChipTone, type StatusChipProps } from './StatusChip';
 export { PageFrame, PAGE_MARGIN } from './PageFrame';
 export {
   FormGrid,
@@ -114,6 +126,7 @@ export {
 } from './texts';
 export {
   StatusActionButtons,
+  BatchActionButtons,
   actionsFor,
   runStatusAction,
   runBatchAction,

@@ -41,12 +41,25 @@ export interface StatusAction<T> {
   icon?: ReactNode;
   /** Offered for several selected records at once. */
   batch?: boolean;
+  /** `false`: offered only for a selection, never as a record's own button. */
+  row?: boolean;
+  /**
+   * A batch sent as one call for all the records; the answer may name per record what was left
+   * (`{ results: [{ id, ok, message }] }`). Without it a batch sends `request` once per record.
+   */
+  batchRequest?: (records: T[], input: string | undefined) => Promise<unknown>;
+  /** Shown while a one-call batch runs. */
+  loading?: string;
+  /** Success text of a one-call batch that changed only some of the records. */
+  partial?: (done: number, total: number) => string;
 }
 
 export interface StatusActions<T> {
   status: (record: T) => string | undefined;
   /** The record's name in notices ("PO-2024-001"). */
   name: (record: T) => string;
+  /** The id the service names the record by in batch answers (defaults to its `id`). */
+  id?: (record: T) => string;
   actions: readonly StatusAction<T>[];
 }
 
@@ -99,35 +112,148 @@ export interface BatchResult<T> {
   failed: { record: T; error: unknown }[];
 }
 
+/** What a one-call batch left, by record id: `{ results: [{ id, ok: false, message }] }`. */
+function leftByBatch(answer: unknown): Map<string, string> {
+  const left = new Map<string, string>();
+  const results = (answer as { results?: unknown } | null)?.results;
+  if (!Array.isArray(results)) return left;
+  for (const r of results as { id?: unknown; ok?: unknown; message?: unknown }[]) {
+    if (r?.ok === false && r.id != null)
+      left.set(String(r.id), typeof r.message === 'string' ? r.message : '');
+  }
+  return left;
+}
+
+const defaultId = (record: unknown) => String((record as { id?: unknown })?.id ?? '');
+
+/** "PO-1 (reason)", or the reason alone when it names the record already. */
+function leftText<T>(decl: StatusActions<T>, record: T, reason: string): string {
+  const name = decl.name(record);
+  if (!reason) return name;
+  return reason.includes(name) ? reason : `${name} (${reason})`;
+}
+
+async function runOneCallBatch<T>(
+  decl: StatusActions<T>,
+  action: StatusAction<T>,
+  targets: T[],
+  input: string | undefined,
+): Promise<BatchResult<T>> {
+  const result: BatchResult<T> = { done: [], failed: [] };
+  const send = action.batchRequest as NonNullable<StatusAction<T>['batchRequest']>;
+  const failure = (e: unknown) =>
+    action.failure ? action.failure(e) : `${failedLead(action)}: ${errorMessage(e)}`;
+  let answer: unknown;
+  try {
+    answer = await toast.promise(() => send(targets, input), {
+      loading: action.loading ?? action.label,
+      success: (value) => {
+        const left = leftByBatch(value).size;
+        return left > 0 && action.partial
+          ? action.partial(targets.length - left, targets.length)
+          : (action.success ?? action.label);
+      },
+      error: failure,
+    });
+  } catch (error) {
+    result.failed = targets.map((record) => ({ record, error }));
+    return result;
+  }
+  const left = leftByBatch(answer);
+  const idOf = decl.id ?? defaultId;
+  for (const record of targets) {
+    const reason = left.get(idOf(record));
+    if (reason === undefined) result.done.push(record);
+    else result.failed.push({ record, error: reason });
+  }
+  if (result.failed.length > 0) {
+    toast.error(failure(result.failed.map((f) => leftText(decl, f.record, String(f.error))).join('; ')));
+  }
+  return result;
+}
+
 /**
- * Runs one action over the records its status offers it to (asked once), one request after another,
- * and reports which ones failed and why.
+ * Runs one action over the records its status offers it to (asked once) and reports which ones
+ * failed and why: one request per record, or one call for all with `batchRequest`.
  */
 export async function runBatchAction<T>(
   decl: StatusActions<T>,
   action: StatusAction<T>,
   records: readonly T[],
-  texts: { done: (count: number) => string; failed: (count: number) => string },
+  texts?: { done: (count: number) => string; failed: (count: number) => string },
 ): Promise<BatchResult<T>> {
   const result: BatchResult<T> = { done: [], failed: [] };
   const targets = records.filter((r) => actionsFor(decl, r).some((a) => a.key === action.key));
-  if (targets.length === 0 || !action.request) return result;
+  if (targets.length === 0 || !(action.request || action.batchRequest)) return result;
   const { go, input } = await askFirst(action, targets[0]);
   if (!go) return result;
+  if (action.batchRequest) return runOneCallBatch(decl, action, targets, input);
+  const request = action.request as NonNullable<StatusAction<T>['request']>;
   for (const record of targets) {
     try {
-      await action.request(record, input);
+      await request(record, input);
       result.done.push(record);
     } catch (error) {
       result.failed.push({ record, error });
     }
   }
-  if (result.failed.length === 0) toast.success(texts.done(result.done.length));
+  const done = texts?.done ?? (() => action.success ?? action.label);
+  const failed = texts?.failed ?? (() => failedLead(action));
+  if (result.failed.length === 0) toast.success(done(result.done.length));
   else {
     const which = result.failed.map((f) => `${decl.name(f.record)} (${errorMessage(f.error)})`).join('; ');
-    toast.error(`${texts.failed(result.failed.length)}: ${which}`);
+    toast.error(`${failed(result.failed.length)}: ${which}`);
   }
   return result;
+}
+
+/**
+ * The batch buttons of a selection: every action declared with `batch`. `onDone` after a batch
+ * changed anything (the page clears the selection and reloads); otherwise the selection stays.
+ */
+export function BatchActionButtons<T>({
+  decl,
+  records,
+  onDone,
+  pickFirst,
+}: {
+  decl: StatusActions<T>;
+  records: readonly T[];
+  onDone: (action: StatusAction<T>, result: BatchResult<T>) => void;
+  /** Shown when a button is pressed with nothing selected. */
+  pickFirst?: string;
+}) {
+  const [busy, setBusy] = useState(false);
+  const run = async (action: StatusAction<T>) => {
+    if (records.length === 0) {
+      if (pickFirst) toast.error(pickFirst);
+      return;
+    }
+    setBusy(true);
+    try {
+      const result = await runBatchAction(decl, action, records);
+      if (result.done.length > 0) onDone(action, result);
+    } finally {
+      setBusy(false);
+    }
+  };
+  return (
+    <>
+      {decl.actions
+        .filter((a) => a.batch)
+        .map((action) => (
+          <Button
+            key={action.key}
+            size="small"
+            danger={action.danger}
+            disabled={busy}
+            onClick={() => void run(action)}
+          >
+            {action.label}
+          </Button>
+        ))}
+    </>
+  );
 }
 
 /** The record's action buttons (a row's or a detail panel's); `onDone` after an action ran. */
@@ -157,22 +283,24 @@ export function StatusActionButtons<T>({
   };
   return (
     <Flex gap={4} wrap data-testid={testId}>
-      {actionsFor(decl, record).map((action) => (
-        <Button
-          key={action.key}
-          size={size}
-          type={action.icon ? 'text' : action.primary ? 'primary' : 'default'}
-          icon={action.icon}
-          aria-label={action.icon ? action.label : undefined}
-          title={action.icon ? action.label : undefined}
-          danger={action.danger}
-          loading={busy === action.key}
-          disabled={busy !== null && busy !== action.key}
-          onClick={() => void run(action)}
-        >
-          {action.icon ? null : action.label}
-        </Button>
-      ))}
+      {actionsFor(decl, record)
+        .filter((action) => action.row !== false)
+        .map((action) => (
+          <Button
+            key={action.key}
+            size={size}
+            type={action.icon ? 'text' : action.primary ? 'primary' : 'default'}
+            icon={action.icon}
+            aria-label={action.icon ? action.label : undefined}
+            title={action.icon ? action.label : undefined}
+            danger={action.danger}
+            loading={busy === action.key}
+            disabled={busy !== null && busy !== action.key}
+            onClick={() => void run(action)}
+          >
+            {action.icon ? null : action.label}
+          </Button>
+        ))}
       {extra}
     </Flex>
   );

@@ -55,6 +55,9 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
   const [cursor, setCursor] = useState(0);
   const [other, setOther] = useState<unknown>(() => otherLoaded?.catalogue ?? null);
   const input = useRef<InputRef>(null);
+  // Focus goes back to where it was only when the finder is dismissed: after a page was chosen the
+  // user is already working on it, and the end of the closing animation must not pull focus away.
+  const [restoreFocus, setRestoreFocus] = useState(true);
 
   useEffect(() => {
     if (!open) return;
@@ -81,6 +84,7 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
   };
   const choose = (route: string | undefined) => {
     if (!route) return;
+    setRestoreFocus(false);
     close();
     onOpen(route);
   };
@@ -95,7 +99,11 @@ export function PageFinder({ open, onClose, onOpen }: PageFinderProps) {
       title={text('finder.open', '搜索页面')}
       width={560}
       destroyOnHidden
-      afterOpenChange={(visible) => visible && input.current?.focus()}
+      focusTriggerAfterClose={restoreFocus}
+      afterOpenChange={(visible) => {
+        if (visible) input.current?.focus();
+        else setRestoreFocus(true);
+      }}
       styles={{ header: VISUALLY_HIDDEN, body: { padding: 0 } }}
     >
       <Input

@@ -3,6 +3,7 @@ import { useState } from 'react';
 import { Button, Checkbox, Flex, Input, Select, Typography } from 'antd';
 import {
   FieldFrame,
+  PageFrame,
   PageHeader,
   ProductPicker,
   RequestFailure,
@@ -13,13 +14,17 @@ import {
   toast,
   useBlocksApi,
 } from '../../shell/blocks';
+import { useWarehouseText } from '../common';
 import { warehouseRequest } from '../requests';
 import {
   COST_FIELDS,
   OPERATIONS,
   buildOpsBody,
   clearedAmounts,
+  costLabel,
   emptyOpsForm,
+  opDescription,
+  opLabel,
   opsFailureText,
   type OperationSpec,
   type OpsForm,
@@ -29,6 +34,7 @@ const FIELD_WIDTH = 320;
 
 export default function InventoryOpsPage() {
   const api = useBlocksApi();
+  const text = useWarehouseText();
   const [op, setOp] = useState<OperationSpec>(OPERATIONS[0]);
   const [form, setForm] = useState<OpsForm>(emptyOpsForm);
   const [busy, setBusy] = useState(false);
@@ -40,7 +46,7 @@ export default function InventoryOpsPage() {
   };
 
   const submit = async () => {
-    const check = buildOpsBody(op, form);
+    const check = buildOpsBody(op, form, text);
     if (!check.ok) {
       // Nothing is sent; the form stays as typed.
       toast.error(check.message);
@@ -49,22 +55,25 @@ export default function InventoryOpsPage() {
     setBusy(true);
     try {
       await sendRequest(api, warehouseRequest('inventoryOperation', { operation: op.key }, check.body));
-      toast.success('操作成功');
+      toast.success(text('inventoryOps.succeeded', '操作成功'));
       setForm((f) => ({ ...f, ...clearedAmounts() }));
     } catch (e) {
-      toast.error(e instanceof RequestFailure ? opsFailureText(e.status, e.bodyText) : errorText(e));
+      toast.error(e instanceof RequestFailure ? opsFailureText(e.status, e.bodyText, text) : errorText(e));
     } finally {
       setBusy(false);
     }
   };
 
   return (
-    <div style={{ padding: 20 }} data-testid="inventory-ops">
+    <PageFrame testId="inventory-ops">
       <PageHeader
-        title="库存操作"
-        description="多状态量台账状态流转与成本补录,每笔写 inventory_record + inventory_his。"
+        title={text('inventoryOps.title', '库存操作')}
+        description={text(
+          'inventoryOps.description',
+          '多状态量台账状态流转与成本补录,每笔写 inventory_record + inventory_his。',
+        )}
       />
-      <Flex wrap gap={8} role="group" aria-label="操作类型">
+      <Flex wrap gap={8} role="group" aria-label={text('inventoryOps.operations', '操作类型')}>
         {OPERATIONS.map((o) => (
           <Button
             key={o.key}
@@ -72,12 +81,12 @@ export default function InventoryOpsPage() {
             aria-pressed={o.key === op.key}
             onClick={() => choose(o)}
           >
-            {o.label}
+            {opLabel(text, o)}
           </Button>
         ))}
       </Flex>
       <Typography.Paragraph type="secondary" style={{ margin: '12px 0' }} data-testid="ops-description">
-        {op.description}
+        {opDescription(text, op)}
       </Typography.Paragraph>
       <Flex vertical gap={12} style={{ maxWidth: FIELD_WIDTH }}>
         <WarehousePicker
@@ -96,12 +105,12 @@ export default function InventoryOpsPage() {
           <>
             <ShelfPicker
               id="ops-shelf"
-              label="库位(可选)"
+              label={text('inventoryOps.shelf', '库位(可选)')}
               warehouseId={form.warehouseId || null}
               value={form.shelfId || null}
               onChange={(id) => set({ shelfId: id ?? '' })}
             />
-            <FieldFrame label="数量" htmlFor="ops-quantity" required>
+            <FieldFrame label={text('inventoryOps.quantity', '数量')} htmlFor="ops-quantity" required>
               <Input
                 id="ops-quantity"
                 type="number"
@@ -115,24 +124,24 @@ export default function InventoryOpsPage() {
         )}
         {op.key === 'receive' && (
           <Checkbox checked={form.toQc} onChange={(e) => set({ toQc: e.target.checked })}>
-            收货入待检(质检后再入可用)
+            {text('inventoryOps.toQc', '收货入待检(质检后再入可用)')}
           </Checkbox>
         )}
         {op.key === 'qc' && (
-          <FieldFrame label="质检结果" htmlFor="ops-result">
+          <FieldFrame label={text('inventoryOps.result', '质检结果')} htmlFor="ops-result">
             <Select
               id="ops-result"
               value={form.result}
               onChange={(result: OpsForm['result']) => set({ result })}
               options={[
-                { value: 'pass', label: '合格(入可用)' },
-                { value: 'reject', label: '不合格(入次品)' },
+                { value: 'pass', label: text('inventoryOps.resultPass', '合格(入可用)') },
+                { value: 'reject', label: text('inventoryOps.resultReject', '不合格(入次品)') },
               ]}
             />
           </FieldFrame>
         )}
         {op.amount === 'target' && (
-          <FieldFrame label="目标可用数" htmlFor="ops-target" required>
+          <FieldFrame label={text('inventoryOps.target', '目标可用数')} htmlFor="ops-target" required>
             <Input
               id="ops-target"
               type="number"
@@ -145,7 +154,7 @@ export default function InventoryOpsPage() {
         )}
         {op.amount === 'costs' &&
           COST_FIELDS.map(([key, label]) => (
-            <FieldFrame key={key} label={label} htmlFor={`ops-${key}`}>
+            <FieldFrame key={key} label={costLabel(text, key, label)} htmlFor={`ops-${key}`}>
               <Input
                 id={`ops-${key}`}
                 type="number"
@@ -155,15 +164,15 @@ export default function InventoryOpsPage() {
               />
             </FieldFrame>
           ))}
-        <FieldFrame label="备注(可选)" htmlFor="ops-reason">
+        <FieldFrame label={text('inventoryOps.reason', '备注(可选)')} htmlFor="ops-reason">
           <Input id="ops-reason" value={form.reason} onChange={(e) => set({ reason: e.target.value })} />
         </FieldFrame>
         <div>
           <Button type="primary" disabled={busy} onClick={() => void submit()}>
-            提交
+            {text('inventoryOps.submit', '提交')}
           </Button>
         </div>
       </Flex>
-    </div>
+    </PageFrame>
   );
 }

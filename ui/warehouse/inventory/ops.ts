@@ -1,10 +1,18 @@
-// The inventory operations: what each one sends, and the checks made before anything is sent.
+// The inventory operations: what each one sends, and the checks made before anything is sent. Texts
+// are the catalogue's (`inventoryOps.*`); the defaults here are the Chinese ones.
+import { fillText } from '../../shell/blocks';
+import type { TextVars, WarehouseText } from '../common';
+
+/** Without a catalogue: the default text, its placeholders filled. */
+const defaultsOnly: WarehouseText = (_key: string, fallback: string, vars?: TextVars) =>
+  fillText(fallback, vars ?? {});
 
 export type OperationKey =
   'receive' | 'qc' | 'defective-to-available' | 'transfer-out' | 'transfer-in' | 'adjust' | 'cost';
 
 export interface OperationSpec {
   key: OperationKey;
+  /** Default texts of `inventoryOps.op.{key}` and `inventoryOps.opDescription.{key}`. */
   label: string;
   description: string;
   /** Which number the form asks for. */
@@ -21,6 +29,7 @@ export const OPERATIONS: readonly OperationSpec[] = [
   { key: 'cost', label: '成本补录', description: '采购单价/费用/头程/单位成本', amount: 'costs' },
 ];
 
+/** Default text of `inventoryOps.cost.{key}`. */
 export const COST_FIELDS = [
   ['purchaseUnitCost', '采购单价'],
   ['unitFee', '单位费用'],
@@ -79,42 +88,57 @@ function costNumber(text: string): number | undefined {
 
 export type OpsCheck = { ok: true; body: Record<string, unknown> } | { ok: false; message: string };
 
+export const opLabel = (text: WarehouseText, op: OperationSpec) =>
+  text(`inventoryOps.op.${op.key}`, op.label);
+export const opDescription = (text: WarehouseText, op: OperationSpec) =>
+  text(`inventoryOps.opDescription.${op.key}`, op.description);
+export const costLabel = (text: WarehouseText, key: CostField, label: string) =>
+  text(`inventoryOps.cost.${key}`, label);
+
 /** Checks the form for one operation and builds its body; nothing empty or out of range is sent. */
-export function buildOpsBody(op: OperationSpec, form: OpsForm): OpsCheck {
-  if (!form.warehouseId || !form.skuId) return { ok: false, message: '请选择仓库和 SKU' };
+export function buildOpsBody(op: OperationSpec, form: OpsForm, text: WarehouseText = defaultsOnly): OpsCheck {
+  const refuse = (key: string, fallback: string, vars?: TextVars): OpsCheck => ({
+    ok: false,
+    message: text(`inventoryOps.${key}`, fallback, vars),
+  });
+  if (!form.warehouseId || !form.skuId) return refuse('needWarehouseSku', '请选择仓库和 SKU');
   const body: Record<string, unknown> = { warehouseId: form.warehouseId, skuId: form.skuId };
   if (op.amount !== 'costs' && form.shelfId) body.shelfId = form.shelfId;
   if (form.reason.trim()) body.reason = form.reason.trim();
   if (op.amount === 'quantity') {
     const quantity = wholeNumber(form.quantity, 1);
-    if (quantity === undefined) return { ok: false, message: '请填写数量(不小于 1 的整数)' };
+    if (quantity === undefined) return refuse('needQuantity', '请填写数量(不小于 1 的整数)');
     body.quantity = quantity;
     if (op.key === 'receive') body.toQc = form.toQc;
     if (op.key === 'qc') body.result = form.result;
   } else if (op.amount === 'target') {
     const target = wholeNumber(form.targetQuantity, 0);
-    if (target === undefined) return { ok: false, message: '请填写目标可用数(不小于 0 的整数)' };
+    if (target === undefined) return refuse('needTarget', '请填写目标可用数(不小于 0 的整数)');
     body.targetQuantity = target;
   } else {
     for (const [key, label] of COST_FIELDS) {
       const typed = form.costs[key];
       if (!typed.trim()) continue;
       const value = costNumber(typed);
-      if (value === undefined) return { ok: false, message: `${label}必须是不小于 0 的数字` };
+      if (value === undefined) {
+        return refuse('costInvalid', '{{label}}必须是不小于 0 的数字', {
+          label: costLabel(text, key, label),
+        });
+      }
       body[key] = value;
     }
-    if (!COST_FIELDS.some(([key]) => key in body)) return { ok: false, message: '请至少填写一项成本' };
+    if (!COST_FIELDS.some(([key]) => key in body)) return refuse('needCost', '请至少填写一项成本');
   }
   return { ok: true, body };
 }
 
 /** The failure notice: the answer's message, else the status. */
-export function opsFailureText(status: number, bodyText: string): string {
+export function opsFailureText(status: number, bodyText: string, text: WarehouseText = defaultsOnly): string {
   try {
     const answer = JSON.parse(bodyText) as { message?: unknown };
     if (answer && typeof answer.message === 'string' && answer.message) return answer.message;
   } catch {
     // not JSON: fall through to the status
   }
-  return `操作失败: ${status}`;
+  return text('inventoryOps.failed', '操作失败: {{status}}', { status });
 }

@@ -11,6 +11,8 @@ import type { WarehouseOrder } from './orders';
 configure({ asyncUtilTimeout: 5000 });
 
 const LIST = '/vezade/warehouse/orders/list';
+// The kit's selection bar.
+const SELECTED_3 = /3 selected|已选 3 项/;
 const warehouses = [
   { id: 'w1', name: 'Shenzhen' },
   { id: 'w2', name: 'Yiwu' },
@@ -149,24 +151,30 @@ describe('batch delete', () => {
     );
     renderBlocks(<MovementsScreen kind="in" />, api);
     await screen.findByText('IN-C');
-    const all = screen.getByRole('checkbox', { name: 'Select all' }) as HTMLInputElement;
-    fireEvent.click(screen.getByRole('checkbox', { name: 'Select IN-A' }));
+    const all = document.querySelector('thead input[type="checkbox"]') as HTMLInputElement;
+    const rowOf = (no: string) => screen.getByText(no).closest('tr') as HTMLElement;
+    fireEvent.click(within(rowOf('IN-A')).getByRole('checkbox'));
     expect(all.checked).toBe(false);
     expect(all.closest('.ant-checkbox-indeterminate')).not.toBeNull();
     fireEvent.click(all);
     expect(all.checked).toBe(true);
-    expect(screen.getByText('3 selected')).toBeTruthy();
+    expect(screen.getByText(SELECTED_3)).toBeTruthy();
 
     fireEvent.click(screen.getByRole('button', { name: /Batch delete/ }));
     const question = await screen.findByRole('dialog');
     expect(within(question).getByText('Delete 3 selected orders?')).toBeTruthy();
     await act(async () => fireEvent.click(within(question).getByRole('button', { name: /Batch delete/ })));
-    await waitFor(() => expect(toastTexts()).toContain('Deleted 1 orders; 1 could not be cancelled'));
+    // The notice names the order that failed and the service's answer.
+    await waitFor(() =>
+      expect(toastTexts()).toContainEqual(
+        expect.stringMatching(/^Deleted 1 orders; 1 could not be cancelled: IN-B \(409/),
+      ),
+    );
     expect(api.calls.filter((c) => c.path.endsWith('/cancel')).map((c) => c.path)).toEqual([
       '/vezade/warehouse/orders/a/cancel',
       '/vezade/warehouse/orders/b/cancel',
     ]);
-    await waitFor(() => expect(screen.queryByText('3 selected')).toBeNull());
+    await waitFor(() => expect(screen.queryByText(SELECTED_3)).toBeNull());
   });
 });
 

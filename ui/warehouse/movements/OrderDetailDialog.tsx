@@ -1,9 +1,8 @@
 import type { ReactNode } from 'react';
 import { Button, Descriptions, Modal } from 'antd';
-import { formatDateTime, formatQuantity } from '../../shell/blocks';
+import { StatusChip, formatDateTime, formatQuantity } from '../../shell/blocks';
 import type { WarehouseText } from '../common';
-import { OrderStatusChip } from './OrderStatusChip';
-import { ORDER_KINDS, type OrderKind, type WarehouseOrder } from './orders';
+import { ORDER_KINDS, orderStatusChip, type OrderKind, type WarehouseOrder } from './orders';
 
 export interface OrderDetailDialogProps {
   kind: OrderKind;
@@ -29,7 +28,10 @@ export function OrderDetailDialog({ kind, title, order, text, onClose }: OrderDe
   }
   rows.push(
     [text('order.col.quantity', 'Quantity'), formatQuantity(order.totalQuantity, { missing: '-' })],
-    [text('order.col.status', 'Status'), <OrderStatusChip key="status" status={order.status} text={text} />],
+    [
+      text('order.col.status', 'Status'),
+      <StatusChip key="status" status={order.status} {...orderStatusChip(text)} />,
+    ],
     [text('order.col.effectiveAt', 'Effective Time'), formatDateTime(order.effectiveAt, { missing: '-' })],
     [text('order.col.createdAt', 'Created Time'), formatDateTime(order.createdAt, { missing: '-' })],
     [text('order.col.remark', 'Remark'), orDash(order.remark)],

@@ -4,9 +4,6 @@ import {
   effectiveAtOf,
   emptyLine,
   kindOfRoute,
-  selectionState,
-  toggleAll,
-  toggleOne,
   totalQuantity,
   validItems,
   type FormLine,
@@ -22,36 +19,6 @@ const rowActions = (kind: OrderKind, status: string) =>
   ).map((a) => a.key);
 
 const line = (patch: Partial<FormLine>): FormLine => ({ ...emptyLine(), ...patch });
-
-describe('tri-state selection', () => {
-  const rows = ['a', 'b', 'c'];
-  it.each([
-    [[], rows, 'none'],
-    [['b'], rows, 'some'],
-    [['a', 'b'], rows, 'some'],
-    [['a', 'b', 'c'], rows, 'all'],
-    // Keys of rows no longer loaded do not count.
-    [['x'], rows, 'none'],
-    [['a', 'b', 'c', 'x'], rows, 'all'],
-    [[], [], 'none'],
-  ] as const)('selected %j of %j is %s', (selected, keys, state) => {
-    expect(selectionState(new Set(selected), keys)).toBe(state);
-  });
-
-  it.each([
-    [[], ['a', 'b', 'c']],
-    [['b'], ['a', 'b', 'c']],
-    [['a', 'b', 'c'], []],
-  ] as const)('the header box toggles %j to %j', (selected, after) => {
-    expect([...toggleAll(new Set(selected), rows)].sort()).toEqual(after);
-  });
-
-  it('a row box adds and removes its own key only', () => {
-    const once = toggleOne(new Set(['a']), 'b');
-    expect([...once].sort()).toEqual(['a', 'b']);
-    expect([...toggleOne(once, 'a')]).toEqual(['b']);
-  });
-});
 
 describe('create form lines', () => {
   it.each([

@@ -1,5 +1,7 @@
-// Warehouse orders (stock movements): kinds, statuses, the actions each status offers and the rules
-// of the create form's lines. Pure, so the screen and the tests share them.
+// Warehouse orders (stock movements): kinds, statuses and the rules of the create form's lines. Pure,
+// so the screen and the tests share them.
+import type { ChipTone, StatusChipProps } from '../../shell/blocks';
+import type { WarehouseText } from '../common';
 
 export type OrderKind = 'in' | 'out' | 'transfer' | 'dispatch' | 'exchange';
 export type OrderStatus = 'draft' | 'pending' | 'approved' | 'completed' | 'cancelled';
@@ -70,45 +72,27 @@ export function kindOfRoute(pathname: string): OrderKind {
   return hit?.kind ?? 'in';
 }
 
-/** Status value, default label and chip colour. */
-export const ORDER_STATUSES: readonly (readonly [OrderStatus, string, string])[] = [
-  ['draft', 'Draft', 'default'],
+/** Status value, default label and chip tone. */
+export const ORDER_STATUSES: readonly (readonly [OrderStatus, string, ChipTone])[] = [
+  ['draft', 'Draft', 'neutral'],
   ['pending', 'Pending', 'warning'],
   ['approved', 'Approved', 'processing'],
   ['completed', 'Completed', 'success'],
   ['cancelled', 'Cancelled', 'error'],
 ];
 
-export function statusInfo(status: unknown): { known: boolean; label: string; color: string } {
-  const raw = status == null ? '' : String(status);
-  const hit = ORDER_STATUSES.find(([value]) => value === raw);
-  return hit ? { known: true, label: hit[1], color: hit[2] } : { known: false, label: raw, color: 'default' };
+/** The chip of each known status, labelled from the catalogue. */
+export function orderStatusChip(text: WarehouseText): Pick<StatusChipProps, 'tones' | 'label'> {
+  const defaults = Object.fromEntries(ORDER_STATUSES.map(([value, label]) => [value, label]));
+  return {
+    tones: Object.fromEntries(ORDER_STATUSES.map(([value, , tone]) => [value, tone])),
+    label: (status) => text(`order.status.${status}`, defaults[status]),
+  };
 }
 
 /** Orders a batch cancel still touches: neither completed nor cancelled. */
 export function cancellable(order: WarehouseOrder): boolean {
   return order.status !== 'completed' && order.status !== 'cancelled';
-}
-
-export type SelectionState = 'none' | 'some' | 'all';
-
-/** The header box: checked when every loaded row is selected, indeterminate when some are. */
-export function selectionState(selected: ReadonlySet<string>, rowKeys: readonly string[]): SelectionState {
-  const count = rowKeys.filter((k) => selected.has(k)).length;
-  if (count === 0) return 'none';
-  return count === rowKeys.length ? 'all' : 'some';
-}
-
-/** The header box's click: everything when not all are selected, else nothing. */
-export function toggleAll(selected: ReadonlySet<string>, rowKeys: readonly string[]): Set<string> {
-  return selectionState(selected, rowKeys) === 'all' ? new Set() : new Set(rowKeys);
-}
-
-export function toggleOne(selected: ReadonlySet<string>, key: string): Set<string> {
-  const next = new Set(selected);
-  if (next.has(key)) next.delete(key);
-  else next.add(key);
-  return next;
 }
 
 /** A line of the create form (texts as typed). */
