@@ -211,13 +211,14 @@ describe('product attribute and assembly pages in a browser', () => {
       await openPageByRoute(page, '/inventory/current', '当前库存');
       await panel().getByRole('textbox', { name: '搜索 SKU / 名称 / 卖家SKU' }).fill('VK-1017');
       await page.keyboard.press('Enter');
+      // The tab may still show an earlier answer: read what a fresh load answers.
+      const answered = page.waitForResponse((r) => r.url().includes('/inventory/detail'));
+      await panel()
+        .getByRole('button', { name: spaced('刷新') })
+        .click();
+      await answered;
       const line = row('深圳龙华自营仓', 'VK-1017');
-      if (!(await line.count())) {
-        await panel()
-          .locator('.ant-table-tbody')
-          .filter({ hasText: /暂无|VK-1017/ })
-          .waitFor();
-      }
+      await panel().locator('.ant-spin-spinning').waitFor({ state: 'detached' });
       return (await line.count()) ? number((await line.locator('td').allInnerTexts())[8]) : 0;
     };
     const before = await available();
@@ -242,7 +243,7 @@ describe('product attribute and assembly pages in a browser', () => {
     await page.locator('.ant-modal:visible').waitFor({ state: 'detached' });
     await row('VK-1017', '进行中').waitFor();
     await row('VK-1017', '进行中')
-      .getByRole('button', { name: spaced('入库') })
+      .locator('button', { hasText: spaced('入库') })
       .click();
     assert.equal(await dialog().getByLabel('入库数量 *').inputValue(), '3');
     await save();

@@ -282,7 +282,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
                     key: 'new',
                     label: t.create ?? shared('actions.new'),
                     icon: <PlusOutlined />,
-                    run: openNew,
+                    run: (ctx: ListContext<T>) => openNew(ctx),
                   },
                 ]
               : []),
