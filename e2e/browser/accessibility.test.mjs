@@ -12,6 +12,15 @@ import { chineseChromeTexts, describeViolations, seriousViolations } from '../li
 const PAGES = [
   '/dashboard',
   '/material/local-products',
+  '/material/brands',
+  '/material/categories',
+  '/material/consumables',
+  '/material/labels',
+  '/material/packages',
+  '/material/sku-pairing',
+  '/material/assembly-templates',
+  '/material/assembly-exec',
+  '/bom',
   '/suppliers',
   '/purchase-orders',
   '/warehouse/list',
@@ -66,7 +75,9 @@ describe('main pages: accessible in both themes, English throughout in en-US', (
       },
       route,
       { timeout: 20_000 },
-    );
+    ).catch((e) => {
+      throw new Error(`${route} did not settle: ${e.message}`);
+    });
 
   const openByFinder = async (page, route) => {
     await page.getByTestId('rail-search').click();
@@ -121,9 +132,10 @@ describe('main pages: accessible in both themes, English throughout in en-US', (
       }
       await page.getByTestId('theme-switch').locator('.ant-segmented-item').nth(THEMES.indexOf('light')).click();
       await page.waitForFunction(() => document.documentElement.className === 'light');
-      const tabs = page.getByTestId('tab-strip').getByRole('tab');
-      for (const [index, route] of PAGES.entries()) {
-        await tabs.nth(index).click();
+      // More pages than the tab strip keeps open: each is opened again (the start page by the logo).
+      for (const route of PAGES) {
+        if (route === '/dashboard') await page.getByTestId('rail-logo').click();
+        else await openByFinder(page, route);
         await settled(page, route);
         await check(route);
       }

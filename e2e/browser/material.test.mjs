@@ -318,6 +318,35 @@ describe('product attribute and assembly pages in a browser', () => {
     assert.equal(asked, 1);
   });
 
+  // Each list of these pages: a failed reload shows the service's failure over the rows it keeps,
+  // and Retry brings the list back.
+  const LISTS = [
+    ['/material/brands', '品牌管理', 'GET', '*/vezade/material/brands'],
+    ['/material/categories', '产品分类管理', 'GET', '*/vezade/material-categories/tree'],
+    ['/material/consumables', '辅料管理', 'GET', '*/vezade/material/consumables'],
+    ['/material/labels', '产品标签', 'GET', '*/vezade/material/marks'],
+    ['/material/packages', '包装产品', 'POST', '*/vezade/package/list'],
+    ['/material/sku-pairing', 'SKU 配对', 'POST', '*/vezade/material/list'],
+    ['/material/assembly-templates', '组装模板 (BOM)', 'POST', '*/vezade/assembly-template/list'],
+    ['/material/assembly-exec', '组装 / 拆卸单', 'POST', '*/vezade/assembly-exec/list'],
+  ];
+  it('shows a failed load on every list with its rows kept, and recovers on retry', async () => {
+    for (const [route, title, method, path] of LISTS) {
+      await openPageByRoute(page, route, title);
+      await rows().first().waitFor();
+      const shown = await rows().count();
+      await server.admin.injectFault({ method, path, status: 500, body: { message: '服务繁忙' } });
+      await panel().getByRole('button', { name: /刷\s*新/ }).click();
+      const bar = panel().locator('.ant-alert-error', { hasText: '服务繁忙' });
+      await bar.waitFor();
+      assert.match(await bar.innerText(), /500/, route);
+      assert.equal(await rows().count(), shown, route);
+      await bar.getByRole('button', { name: /重\s*试/ }).click();
+      await bar.waitFor({ state: 'detached' });
+      assert.equal(await rows().count(), shown, route);
+    }
+  });
+
   it('raised no page errors', () => {
     // The injected 500 and the refused requests are the only console errors expected.
     assert.deepEqual(

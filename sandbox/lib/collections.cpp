@@ -65,10 +65,10 @@ CollectionDecl shares() {
 
 std::vector<CollectionDecl> declared_collections() {
   std::vector<CollectionDecl> all = {shares()};
-  for (auto domain : {products_collections, material_attribute_collections, assembly_collections,
-                      suppliers_collections, purchasing_collections,
-                      sourcing_collections, warehouse_collections, warehouse_order_collections,
-                      shipping_collections, dashboard_collections}) {
+  for (auto domain :
+       {products_collections, material_attribute_collections, assembly_collections,
+        suppliers_collections, purchasing_collections, sourcing_collections, warehouse_collections,
+        warehouse_order_collections, shipping_collections, dashboard_collections}) {
     for (auto& decl : domain()) all.push_back(std::move(decl));
   }
   for (auto& decl : inventory_collections()) all.push_back(std::move(decl));

@@ -13,14 +13,24 @@ import {
 import { materialItemPath, materialRequest, materialRequests } from '../material-requests';
 import { numberOr, orDash, useMaterialText } from './common';
 import { readTree, subtreeIds, type CategoryRow } from './categoryTree';
+import { readableOn } from '../../shell/theme';
 
 const LIST_NAME = 'material-categories';
 const treeRequest = materialRequest('categoryTree');
 
+/** The chip is filled with the category's own colour: white text where it reads, else the nearest that does. */
+function chipText(color: string): string | undefined {
+  try {
+    return readableOn('#ffffff', [color]);
+  } catch {
+    return undefined; // a colour name: the chip's own text colour
+  }
+}
+
 function ColorChip({ color }: { color?: string }) {
   if (!color) return <>-</>;
   return (
-    <Tag color={color} style={{ color: '#fff' }}>
+    <Tag color={color} variant="solid" style={{ color: chipText(color) }}>
       {color}
     </Tag>
   );
