@@ -97,7 +97,7 @@ describe('navigation shell in a browser', () => {
     await page.keyboard.press('Enter');
     await expectTabs(page, ['工作台', '供应商', '盘点'], '供应商');
     // Typing on the page just opened keeps its focus: the closing finder does not take it back.
-    const search = tabPanel(page).getByRole('searchbox');
+    const search = tabPanel(page).getByRole('textbox').first();
     await search.fill('华强');
     await page.getByRole('dialog').waitFor({ state: 'detached' });
     assert.equal(await search.evaluate((el) => el === document.activeElement), true, 'the search box keeps focus');
