@@ -48,8 +48,8 @@ export interface RequestArgs {
 
 /** The request of an operation: its path filled, its query and body. */
 export function productRequest(op: ProductOperation, args: RequestArgs = {}): RequestSpec {
-  const spec = operationRequest(productRequests[op], args.params);
-  return { ...spec, query: args.query, body: args.body ?? spec.body };
+  const request = operationRequest(productRequests[op], args.params);
+  return { ...request, query: args.query, body: args.body ?? request.body };
 }
 
 /** Sends an operation through the page's service access; answers the parsed body, raises on failure. */

@@ -87,8 +87,8 @@ export function purchaseRequest(name: PurchaseOperation, params?: PathParams, da
 
 /** Sends one operation of the table; a failure raises the service's error. */
 function send<T = unknown>(name: PurchaseOperation, params?: PathParams, data?: unknown): Promise<T> {
-  const spec = purchaseRequest(name, params, data);
-  return apiClient<T>(withQuery(spec.path, spec.query), { method: spec.method, body: spec.body });
+  const request = purchaseRequest(name, params, data);
+  return apiClient<T>(withQuery(request.path, request.query), { method: request.method, body: request.body });
 }
 
 /** Only the filters that are set. */

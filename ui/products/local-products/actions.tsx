@@ -16,10 +16,10 @@ export function useProductDownload() {
   const { t } = useTranslation('vezade-material');
   const api = useBlocksApi();
   return async (op: ProductOperation, fileName: string, body?: unknown) => {
-    const spec = productRequest(op, { body });
+    const request = productRequest(op, { body });
     try {
-      const res = await api.request(spec.path, {
-        method: spec.method,
+      const res = await api.request(request.path, {
+        method: request.method,
         body: body === undefined ? undefined : JSON.stringify(body),
       });
       if (!res.ok) {

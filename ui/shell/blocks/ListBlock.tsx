@@ -199,11 +199,11 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   const [selected, setSelected] = useState<T[]>([]);
 
   const sent = paging.mode === 'server' ? { page, pageSize } : { page: 1, pageSize: 0 };
-  const spec = typeof props.request === 'function' ? props.request(applied, sent) : props.request;
+  const request = typeof props.request === 'function' ? props.request(applied, sent) : props.request;
   const enabled = props.enabled?.(applied) ?? true;
   const query = useQuery({
-    queryKey: [props.name, spec],
-    queryFn: () => sendRequest(api, spec),
+    queryKey: [props.name, request],
+    queryFn: () => sendRequest(api, request),
     enabled,
     placeholderData: keepPreviousData,
     // The page offers a retry; a silent one would hide the failure for seconds.

@@ -49,14 +49,14 @@ export function failureParts(error: unknown): { status: string; body: string } {
 }
 
 /** Sends a request and answers the parsed body (or null); a failure status raises `RequestFailure`. */
-export async function sendRequest(api: BlocksApi, spec: RequestSpec): Promise<unknown> {
-  const init: RequestInit = { method: spec.method ?? 'GET' };
-  if (spec.body !== undefined) {
-    init.body = spec.body instanceof FormData ? spec.body : JSON.stringify(spec.body);
+export async function sendRequest(api: BlocksApi, request: RequestSpec): Promise<unknown> {
+  const init: RequestInit = { method: request.method ?? 'GET' };
+  if (request.body !== undefined) {
+    init.body = request.body instanceof FormData ? request.body : JSON.stringify(request.body);
   }
-  const res = await api.request(withQuery(spec.path, spec.query), init);
+  const res = await api.request(withQuery(request.path, request.query), init);
   const text = await res.text().catch(() => '');
-  if (!res.ok) throw new RequestFailure(res.status, text, spec.path, res.statusText);
+  if (!res.ok) throw new RequestFailure(res.status, text, request.path, res.statusText);
   if (!text) return null;
   try {
     return JSON.parse(text);

@@ -46,9 +46,9 @@ function columnText(label: ReactNode, key: string): string {
 }
 
 /** The CSV of the rows: every cell quoted; columns without a plain value give their field's value. */
-export function exportCsv<T>(spec: CsvExport<T>, columns: readonly TableColumn<T>[], rows: readonly T[]) {
+export function exportCsv<T>(csv: CsvExport<T>, columns: readonly TableColumn<T>[], rows: readonly T[]) {
   const cols =
-    spec.columns ??
+    csv.columns ??
     columns
       .filter((c) => !c.key.startsWith('__'))
       .map((c) => ({ label: columnText(c.label, c.key), value: (r: T) => cellValue(r, c) as CsvValue }));
@@ -58,7 +58,7 @@ export function exportCsv<T>(spec: CsvExport<T>, columns: readonly TableColumn<T
       return typeof v === 'object' && v !== null ? JSON.stringify(v) : v;
     }),
   );
-  const name = typeof spec.fileName === 'function' ? spec.fileName() : spec.fileName;
+  const name = typeof csv.fileName === 'function' ? csv.fileName() : csv.fileName;
   downloadCsv(
     name,
     cols.map((c) => c.label),
