@@ -6,20 +6,16 @@ import assert from 'node:assert/strict';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
+import { number, pageKit } from '../lib/page.mjs';
 import {
   dismissDialogs,
   openPageByRoute,
   recordNotices,
   signInAt,
   spaced,
-  tabPanel,
   waitForNotice,
 } from '../lib/app.mjs';
 
-const number = (text) => {
-  const n = Number(String(text ?? '').replace(/[,\s¥]/g, ''));
-  return Number.isFinite(n) ? n : 0;
-};
 
 describe('product attribute and assembly pages in a browser', () => {
   let server;
@@ -43,27 +39,7 @@ describe('product attribute and assembly pages in a browser', () => {
     await server?.stop();
   });
 
-  const panel = () => tabPanel(page);
-  const rows = () => panel().locator('.ant-table-tbody tr.ant-table-row');
-  const row = (...texts) => texts.reduce((loc, text) => loc.filter({ hasText: text }), rows());
-  const dialog = () => page.locator('.ant-modal:visible').last();
-  const save = () => dialog().locator('.ant-modal-footer .ant-btn-primary').click();
-  const dropdown = () => page.locator('.ant-select-dropdown:not(.ant-select-dropdown-hidden)');
-
-  /** Opens a select, types `search` when given, and picks the option with `label`. */
-  const choose = async (select, label, search) => {
-    await select.click();
-    if (search) await page.keyboard.type(search);
-    await dropdown().locator('.ant-select-item-option', { hasText: label }).first().click();
-  };
-
-  /** Answers a question dialog titled `title` with its button named `button`. */
-  const answer = async (title, button) => {
-    const question = page.getByRole('dialog').filter({ hasText: title });
-    await question.and(page.locator('.ant-modal:not(.ant-zoom-appear)')).waitFor();
-    await question.getByRole('button', { name: button }).click();
-    await question.waitFor({ state: 'detached' });
-  };
+  const { panel, rows, row, dialog, save, dropdown, choose, answer } = pageKit(() => page);
 
   it('creates, edits and deletes a brand; a failed save keeps the dialog and what was typed', async () => {
     await openPageByRoute(page, '/material/brands', '品牌管理');

@@ -8,15 +8,11 @@ import { fileURLToPath } from 'node:url';
 import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { dismissDialogs, openPageByRoute, signInAt, spaced, tabPanel } from '../lib/app.mjs';
+import { number, pageKit } from '../lib/page.mjs';
+import { dismissDialogs, openPageByRoute, signInAt, spaced } from '../lib/app.mjs';
 
 const FIXTURES = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', '..', 'tests', 'fixtures');
 
-/** "12,345" → 12345; "—", "-" or nothing → 0. */
-const number = (text) => {
-  const n = Number(String(text ?? '').replace(/[,\s¥]/g, ''));
-  return Number.isFinite(n) ? n : 0;
-};
 
 describe('one stock ledger in a browser', () => {
   let server;
@@ -24,30 +20,8 @@ describe('one stock ledger in a browser', () => {
   let page;
   let errors;
 
-  const panel = () => tabPanel(page);
-  const rows = () => panel().locator('.ant-table-tbody tr.ant-table-row');
-  const row = (...texts) => texts.reduce((loc, text) => loc.filter({ hasText: text }), rows());
+  const { panel, rows, row, choose, api } = pageKit(() => page, { apiBase: () => server.apiBase });
   const toast = (text) => page.locator('[aria-live="polite"] > [data-kind]', { hasText: text }).first();
-  const choose = async (select, label) => {
-    await select.click();
-    await page
-      .locator('.ant-select-dropdown:not(.ant-select-dropdown-hidden) .ant-select-item-option', { hasText: label })
-      .first()
-      .click();
-  };
-  const apiToken = () => page.evaluate(() => JSON.parse(sessionStorage.getItem('velmor_tokens')).accessToken);
-  const api = async (method, apiPath, body) => {
-    const res = await fetch(`${server.apiBase}${apiPath}`, {
-      method,
-      headers: {
-        Authorization: `Bearer ${await apiToken()}`,
-        'X-Enterprise-Id': '1001',
-        'Content-Type': 'application/json',
-      },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    });
-    return { status: res.status, body: await res.json().catch(() => null) };
-  };
 
   /** Reloads the interface, so every view below loads afresh. */
   const fresh = async () => {
