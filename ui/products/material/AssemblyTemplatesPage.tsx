@@ -1,17 +1,18 @@
 import { useState } from 'react';
 import { Alert, Button, Flex, Modal, Tag, Typography } from 'antd';
-import { DeleteOutlined, PlusOutlined } from '@ant-design/icons';
+import { PlusOutlined } from '@ant-design/icons';
 import {
   DocumentLineEditor,
   ListBlock,
   ProductPicker,
-  confirm,
+  RowIconButton,
   failureParts,
   fillText,
   formatMoney,
   sendRequest,
   toast,
   useBlocksApi,
+  useDeleteRecord,
   useShared,
   withLineKey,
   type FieldSpec,
@@ -43,6 +44,7 @@ export default function AssemblyTemplatesPage() {
   const [lines, setLines] = useState<TemplateLine[]>([]);
   const [problem, setProblem] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
+  const deleteRecord = useDeleteRecord();
 
   const openNew = (reload: () => Promise<void>) => {
     setHeader({ parentSkuId: '' });
@@ -87,24 +89,20 @@ export default function AssemblyTemplatesPage() {
   };
 
   const remove = async (row: TemplateRow, reload: () => Promise<void>) => {
-    const ok = await confirm({
-      kind: 'danger',
-      title: text('assembly.confirmDeleteTitle', '删除组装模板?'),
-      message: text('assembly.confirmDelete', 'Confirm delete the assembly template for {{code}}?', {
-        code: row.parentSkuCode ?? row.parentSkuId,
-      }),
-      confirmText: shared('actions.delete'),
-    });
-    if (!ok) return;
-    try {
-      await sendRequest(api, materialRequest('templateDelete', { parentSkuId: row.parentSkuId }));
-      toast.success(text('common.deleted', 'Deleted'));
-      void reload();
-    } catch (e) {
-      toast.error(
-        fillText(text('assembly.deleteFailed', 'Delete failed: {{status}} {{body}}'), failureParts(e)).trim(),
-      );
-    }
+    const gone = await deleteRecord(
+      {
+        title: text('assembly.confirmDeleteTitle', '删除组装模板?'),
+        message: text('assembly.confirmDelete', 'Confirm delete the assembly template for {{code}}?', {
+          code: row.parentSkuCode ?? row.parentSkuId,
+        }),
+      },
+      materialRequest('templateDelete', { parentSkuId: row.parentSkuId }),
+      {
+        deleted: text('common.deleted', 'Deleted'),
+        deleteFailed: text('common.deleteFailed', 'Delete failed'),
+      },
+    );
+    if (gone) void reload();
   };
 
   const columns: TableColumn<TemplateRow>[] = [
@@ -198,17 +196,7 @@ export default function AssemblyTemplatesPage() {
             {text('assembly.create', 'New Template')}
           </Button>
         )}
-        rowActions={(r, ctx) => (
-          <Button
-            size="small"
-            type="text"
-            danger
-            icon={<DeleteOutlined />}
-            aria-label={shared('actions.delete')}
-            title={shared('actions.delete')}
-            onClick={() => void remove(r, ctx.reload)}
-          />
-        )}
+        rowActions={(r, ctx) => <RowIconButton kind="delete" onClick={() => void remove(r, ctx.reload)} />}
       />
       <Modal
         open={open !== null}

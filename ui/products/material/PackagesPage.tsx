@@ -1,17 +1,18 @@
 import { useState } from 'react';
-import { Button, Modal, Tag } from 'antd';
-import { DeleteOutlined, EditOutlined, PlusOutlined } from '@ant-design/icons';
+import { Button, Tag } from 'antd';
+import { PlusOutlined } from '@ant-design/icons';
 import {
   DocumentLineEditor,
   ListBlock,
   ProductPicker,
-  confirm,
+  RowIconButton,
+  SaveDialog,
   failureParts,
   fillText,
   sendRequest,
   toast,
   useBlocksApi,
-  useShared,
+  useDeleteRecord,
   withLineKey,
   type FieldSpec,
   type FormValues,
@@ -66,14 +67,13 @@ export function packageBody(values: FormValues, lines: readonly ChildLine[]) {
 
 export default function PackagesPage() {
   const text = useMaterialText();
-  const shared = useShared();
   const api = useBlocksApi();
   const [dialog, setDialog] = useState<{ editing: PackageRow | null; reload: () => Promise<void> } | null>(
     null,
   );
   const [values, setValues] = useState<FormValues>({});
   const [lines, setLines] = useState<ChildLine[]>([]);
-  const [saving, setSaving] = useState(false);
+  const deleteRecord = useDeleteRecord();
 
   const openNew = (reload: () => Promise<void>) => {
     setValues({ perBoxQty: '1' });
@@ -104,48 +104,29 @@ export default function PackagesPage() {
     setDialog({ editing: row, reload });
   };
 
-  const save = async () => {
-    if (!dialog) return;
-    if (!asText(values.sku).trim()) {
-      toast.error(text('package.skuRequired', 'SKU is required'));
-      return;
-    }
+  const save = () => {
     const body = packageBody(values, lines);
-    setSaving(true);
-    try {
-      await sendRequest(
-        api,
-        dialog.editing
-          ? materialRequest('packageUpdate', { id: dialog.editing.id }, body)
-          : materialRequest('packageCreate', undefined, body),
-      );
-      toast.success(text('package.saved', 'Saved successfully'));
-      setDialog(null);
-      void dialog.reload();
-    } catch (e) {
-      const { status, body: message } = failureParts(e);
-      toast.error(`${text('package.saveFailed', 'Save failed')}: ${status} ${message}`.trim());
-    } finally {
-      setSaving(false);
-    }
+    return sendRequest(
+      api,
+      dialog?.editing
+        ? materialRequest('packageUpdate', { id: dialog.editing.id }, body)
+        : materialRequest('packageCreate', undefined, body),
+    );
   };
 
   const remove = async (row: PackageRow, reload: () => Promise<void>) => {
-    const ok = await confirm({
-      kind: 'danger',
-      title: text('package.confirmDeleteTitle', '删除包装?'),
-      message: text('package.confirmDelete', 'Confirm delete {{code}}? Recoverable', { code: row.skuCode }),
-      confirmText: shared('actions.delete'),
-    });
-    if (!ok) return;
-    try {
-      await sendRequest(api, materialRequest('packageDelete', { id: row.id }));
-      toast.success(text('common.deleted', 'Deleted'));
-      void reload();
-    } catch (e) {
-      const { status, body: message } = failureParts(e);
-      toast.error(`${text('common.deleteFailed', 'Delete failed')}: ${status} ${message}`.trim());
-    }
+    const gone = await deleteRecord(
+      {
+        title: text('package.confirmDeleteTitle', '删除包装?'),
+        message: text('package.confirmDelete', 'Confirm delete {{code}}? Recoverable', { code: row.skuCode }),
+      },
+      materialRequest('packageDelete', { id: row.id }),
+      {
+        deleted: text('common.deleted', 'Deleted'),
+        deleteFailed: text('common.deleteFailed', 'Delete failed'),
+      },
+    );
+    if (gone) void reload();
   };
 
   const columns: TableColumn<PackageRow>[] = [
@@ -204,40 +185,21 @@ export default function PackagesPage() {
         )}
         rowActions={(row, ctx) => (
           <>
-            <Button
-              size="small"
-              type="text"
-              icon={<EditOutlined />}
-              aria-label={shared('actions.edit')}
-              title={shared('actions.edit')}
-              onClick={() => void openEdit(row, ctx.reload)}
-            />
-            <Button
-              size="small"
-              type="text"
-              danger
-              icon={<DeleteOutlined />}
-              aria-label={shared('actions.delete')}
-              title={shared('actions.delete')}
-              onClick={() => void remove(row, ctx.reload)}
-            />
+            <RowIconButton kind="edit" onClick={() => void openEdit(row, ctx.reload)} />
+            <RowIconButton kind="delete" onClick={() => void remove(row, ctx.reload)} />
           </>
         )}
       />
-      <Modal
+      <SaveDialog
         open={dialog !== null}
         width={820}
         title={dialog?.editing ? text('package.edit', 'Edit Package') : text('package.create', 'New Package')}
-        onCancel={() => setDialog(null)}
-        destroyOnHidden
-        footer={[
-          <Button key="cancel" onClick={() => setDialog(null)}>
-            {shared('actions.cancel')}
-          </Button>,
-          <Button key="save" type="primary" loading={saving} onClick={() => void save()}>
-            {shared('actions.confirm')}
-          </Button>,
-        ]}
+        check={() => (asText(values.sku).trim() ? null : text('package.skuRequired', 'SKU is required'))}
+        onSave={save}
+        onSaved={() => void dialog?.reload()}
+        onClose={() => setDialog(null)}
+        saved={text('package.saved', 'Saved successfully')}
+        failed={text('package.saveFailed', 'Save failed')}
       >
         <DocumentLineEditor<ChildLine>
           headerFields={headerFields}
@@ -266,7 +228,7 @@ export default function PackagesPage() {
           onLinesChange={setLines}
           newLine={emptyLine}
         />
-      </Modal>
+      </SaveDialog>
     </>
   );
 }

@@ -1,11 +1,9 @@
 import { useEffect, useState } from 'react';
-import { Alert, Modal } from 'antd';
+import { Alert } from 'antd';
 import {
   FormGrid,
-  failureParts,
-  fillText,
+  SaveDialog,
   sendRequest,
-  toast,
   useBlocksApi,
   useShared,
   type FieldSpec,
@@ -29,7 +27,6 @@ export function SafetyStockDialog({
   const shared = useShared();
   const api = useBlocksApi();
   const [values, setValues] = useState<FormValues>(START);
-  const [saving, setSaving] = useState(false);
 
   useEffect(() => {
     if (!consumable) return;
@@ -62,39 +59,29 @@ export function SafetyStockDialog({
     },
   ];
 
-  const save = async () => {
-    if (!consumable) return;
-    const body: Record<string, unknown> = { consumableId: consumable.id, minQty: numberOr(values.minQty, 0) };
+  const save = () => {
+    const body: Record<string, unknown> = {
+      consumableId: consumable?.id,
+      minQty: numberOr(values.minQty, 0),
+    };
     for (const key of ['maxQty', 'reorderQty'] as const) {
       const n = numberOr(values[key], Number.NaN);
       if (Number.isFinite(n)) body[key] = n;
     }
-    setSaving(true);
-    try {
-      await sendRequest(api, materialRequest('safetySave', undefined, body));
-      toast.success(text('consumable.safety.saved', 'Safety stock set'));
-      onClose();
-    } catch (e) {
-      toast.error(
-        fillText(text('common.saveFailed', 'Save failed: {{status}} {{body}}'), failureParts(e)).trim(),
-      );
-    } finally {
-      setSaving(false);
-    }
+    return sendRequest(api, materialRequest('safetySave', undefined, body));
   };
 
   return (
-    <Modal
+    <SaveDialog
       open={consumable !== null}
       title={text('consumable.safety.title', 'Set Safety Stock — {{name}}', {
         name: consumable?.consumableName,
       })}
-      onCancel={onClose}
-      onOk={() => void save()}
+      onSave={save}
+      onClose={onClose}
+      saved={text('consumable.safety.saved', 'Safety stock set')}
+      failed={text('common.saveFailedPrefix', 'Save failed')}
       okText={shared('actions.save')}
-      cancelText={shared('actions.cancel')}
-      confirmLoading={saving}
-      destroyOnHidden
     >
       <Alert
         type="warning"
@@ -109,6 +96,6 @@ export function SafetyStockDialog({
         idPrefix="safety"
         onChange={(k, v) => setValues((old) => ({ ...old, [k]: v }))}
       />
-    </Modal>
+    </SaveDialog>
   );
 }

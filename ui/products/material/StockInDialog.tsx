@@ -1,12 +1,9 @@
 import { useEffect, useState } from 'react';
-import { Modal } from 'antd';
 import {
   FormGrid,
-  failureParts,
+  SaveDialog,
   sendRequest,
-  toast,
   useBlocksApi,
-  useShared,
   type FieldSpec,
   type FormValues,
 } from '../../shell/blocks';
@@ -25,10 +22,8 @@ export function StockInDialog({
   onDone: () => void;
 }) {
   const text = useMaterialText();
-  const shared = useShared();
   const api = useBlocksApi();
   const [values, setValues] = useState<FormValues>({});
-  const [saving, setSaving] = useState(false);
   useEffect(() => {
     if (order) setValues({ amount: String(Math.max(0, order.amount - order.amountHandle)), remark: '' });
   }, [order]);
@@ -42,39 +37,24 @@ export function StockInDialog({
     },
     { key: 'remark', label: text('assemblyExec.remark', 'Remark'), kind: 'textarea' },
   ];
-  const save = async () => {
-    if (!order) return;
-    const amount = numberOr(values.amount, Number.NaN);
-    if (!(amount > 0)) {
-      toast.error(text('assemblyExec.amountInvalid', 'Enter an amount above 0'));
-      return;
-    }
+  const amount = numberOr(values.amount, Number.NaN);
+  const save = () => {
     const remark = String(values.remark ?? '').trim();
-    setSaving(true);
-    try {
-      await sendRequest(
-        api,
-        materialRequest('assemblyRecord', { id: order.id }, remark ? { amount, remark } : { amount }),
-      );
-      toast.success(text('assemblyExec.stockedIn', 'Stocked in'));
-      onDone();
-    } catch (e) {
-      const { status, body } = failureParts(e);
-      toast.error(body || status);
-    } finally {
-      setSaving(false);
-    }
+    return sendRequest(
+      api,
+      materialRequest('assemblyRecord', { id: order?.id ?? '' }, remark ? { amount, remark } : { amount }),
+    );
   };
   return (
-    <Modal
+    <SaveDialog
       open={order !== null}
       title={text('assemblyExec.stockIn', 'Stock In')}
-      onCancel={onClose}
-      onOk={() => void save()}
-      okText={shared('actions.confirm')}
-      cancelText={shared('actions.cancel')}
-      confirmLoading={saving}
-      destroyOnHidden
+      check={() => (amount > 0 ? null : text('assemblyExec.amountInvalid', 'Enter an amount above 0'))}
+      onSave={save}
+      onSaved={onDone}
+      onClose={onClose}
+      saved={text('assemblyExec.stockedIn', 'Stocked in')}
+      failed={text('assemblyExec.stockInFailed', 'Stock-in failed')}
     >
       <FormGrid
         fields={fields}
@@ -83,6 +63,6 @@ export function StockInDialog({
         idPrefix="stock-in"
         onChange={(k, v) => setValues((old) => ({ ...old, [k]: v }))}
       />
-    </Modal>
+    </SaveDialog>
   );
 }

@@ -1,12 +1,13 @@
 import { useMemo, useState, type ReactNode } from 'react';
 import { Button, Modal } from 'antd';
-import { DeleteOutlined, EditOutlined, PlusOutlined } from '@ant-design/icons';
+import { PlusOutlined } from '@ant-design/icons';
 import { errorMessage, failureText, joinPath, useInvalidateList } from '../api';
 import type { TableColumn } from './DataTable';
 import { FormGrid, buildBody, firstMissing, initialValues, type FieldSpec, type FormValues } from './fields';
 import { failureParts, sendRequest, useBlocksApi, type RequestSpec } from './api';
 import { confirm, type ConfirmRequest } from './dialogs';
 import { toast } from './toast';
+import { RowIconButton } from './recordDialogs';
 import { fillText, useShared } from './texts';
 import {
   ListBlock,
@@ -226,26 +227,9 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
             remove: () => remove(record, ctx.reload),
             createWith: (start) => openNew(ctx, start),
           })}
-          {canEdit && (
-            <Button
-              size="small"
-              type="text"
-              icon={<EditOutlined />}
-              aria-label={shared('actions.edit')}
-              title={shared('actions.edit')}
-              onClick={() => openEdit(record, ctx.reload)}
-            />
-          )}
+          {canEdit && <RowIconButton kind="edit" onClick={() => openEdit(record, ctx.reload)} />}
           {config.deleteConfirm && (
-            <Button
-              size="small"
-              type="text"
-              danger
-              icon={<DeleteOutlined />}
-              aria-label={shared('actions.delete')}
-              title={shared('actions.delete')}
-              onClick={() => void remove(record, ctx.reload)}
-            />
+            <RowIconButton kind="delete" onClick={() => void remove(record, ctx.reload)} />
           )}
         </>
       )

@@ -90,6 +90,13 @@ export {
 } from './fields';
 export { CrudPage, type CrudPageConfig, type CrudFilter, type CrudTexts, type RowContext } from './CrudPage';
 export {
+  RowIconButton,
+  SaveDialog,
+  useDeleteRecord,
+  type DeleteRecordTexts,
+  type SaveDialogProps,
+} from './recordDialogs';
+export {
   DocumentLineEditor,
   withLineKey,
   sumLines,
