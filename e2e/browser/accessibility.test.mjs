@@ -41,12 +41,7 @@ const THEMES = ['light', 'dark'];
  * (Chinese texts on the English page). They are reported on every run, as diagnostics, but do not
  * fail it; take an entry out once its fix has landed, and the check holds again.
  */
-const WAITING = new Map([
-  // The sign-in page's English texts (button, divider, single sign-on buttons, notes).
-  ['/login chinese', 'sign-in page'],
-  // A disabled picker's placeholder in the dark theme (the shelf picker before a warehouse is chosen).
-  ['/inventory/ops color-contrast', 'theme: disabled select placeholder'],
-]);
+const WAITING = new Map([]);
 
 describe('main pages: accessible in both themes, English throughout in en-US', () => {
   let server;

@@ -6,7 +6,7 @@ import './base.css';
 import { theme, type ThemeConfig } from 'antd';
 import type { AliasToken, MappingAlgorithm } from 'antd/es/theme/interface';
 import { primaryColor, type ThemeMode } from './colors';
-import { readableOn } from './contrast';
+import { flatten, readableOn } from './contrast';
 import { interfaceFontStack } from './fonts';
 import { vezadePalette } from './palette';
 
@@ -109,8 +109,16 @@ export function antdTheme(mode: ThemeMode): ThemeConfig {
   return {
     algorithm,
     // The placeholder is the quaternary grey, which also draws disabled text (exempt, and meant to
-    // look faint); placeholders are read, so they take the readable tertiary grey.
-    token: { ...seed, colorTextPlaceholder: derived.colorTextTertiary },
+    // look faint); placeholders are read, so they take the tertiary grey, made readable on a disabled
+    // field's background too (a picker waiting for another choice still says what it is for).
+    token: {
+      ...seed,
+      colorTextPlaceholder: readableOn(derived.colorTextTertiary, [
+        derived.colorBgContainer,
+        derived.colorBgElevated,
+        flatten(derived.colorBgContainerDisabled, derived.colorBgContainer),
+      ]),
+    },
     components: solidFillText(mode, derived),
     // Static styles, above; the theme's values still reach them as CSS variables.
     zeroRuntime: true,

@@ -2,7 +2,7 @@ import { theme } from 'antd';
 import { describe, expect, it } from 'vitest';
 import { antdTheme } from './antdTheme';
 import type { ThemeMode } from './colors';
-import { contrastRatio, readableOn, TEXT_CONTRAST } from './contrast';
+import { contrastRatio, flatten, readableOn, TEXT_CONTRAST } from './contrast';
 
 describe('contrast', () => {
   it.each([
@@ -42,7 +42,7 @@ describe('product theme', () => {
     ['colorTextSecondary', ['colorBgContainer', 'colorBgElevated', 'colorBgLayout']],
     ['colorTextTertiary', ['colorBgContainer', 'colorBgElevated', 'colorBgLayout']],
     ['colorTextDescription', ['colorBgContainer', 'colorBgElevated']],
-    ['colorTextPlaceholder', ['colorBgContainer', 'colorBgElevated']],
+    ['colorTextPlaceholder', ['colorBgContainer', 'colorBgElevated', 'colorBgContainerDisabled']],
     ['colorPrimary', ['colorBgContainer', 'colorBgElevated', 'colorPrimaryBg']],
     ['colorLink', ['colorBgContainer', 'colorBgElevated']],
     ['colorError', ['colorBgContainer', 'colorErrorBg']],
@@ -59,7 +59,13 @@ describe('product theme', () => {
     const tokens = tokensOf(mode);
     const failing = pairs.flatMap(([text, surfaces]) =>
       surfaces
-        .map((bg) => [`${text} on ${bg}`, contrastRatio(tokens[text]!, tokens[bg]!)] as const)
+        .map(
+          (bg) =>
+            [
+              `${text} on ${bg}`,
+              contrastRatio(tokens[text]!, flatten(tokens[bg]!, tokens.colorBgContainer!)),
+            ] as const,
+        )
         .filter(([, ratio]) => ratio < TEXT_CONTRAST),
     );
     expect(failing).toEqual([]);

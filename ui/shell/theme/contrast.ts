@@ -35,6 +35,11 @@ function over([r, g, b, a]: Rgba, bg: Rgba): Rgba {
   return [r * a + bg[0] * (1 - a), g * a + bg[1] * (1 - a), b * a + bg[2] * (1 - a), 1];
 }
 
+/** A translucent surface (a disabled field's tint) as it shows over an opaque `base`. */
+export function flatten(surface: string, base: string): string {
+  return toCss(over(parseColor(surface), parseColor(base)));
+}
+
 function luminance([r, g, b]: Rgba): number {
   const lin = (c: number) => {
     const s = c / 255;

@@ -4,10 +4,14 @@ import { useAuthText, useSessionRuntime } from '../context';
 import { errorText } from '../host-queue';
 import { DESKTOP_SSO_RESULT_LINK, SSO_PROVIDERS, ssoAuthorizeUrl, type SsoProvider } from './sso';
 
+// Each provider's colour and a simple drawn mark (24 × 24); the button's name says which it is.
 const LOGO: Record<SsoProvider, { colour: string; mark: string }> = {
-  feishu: { colour: '#3370FF', mark: '飞' },
-  dingtalk: { colour: '#0089FF', mark: '钉' },
-  wecom: { colour: '#07C160', mark: '企' },
+  feishu: { colour: '#3370FF', mark: 'M3 12.5 21 4l-5.5 16-4-6.5z' },
+  dingtalk: { colour: '#0089FF', mark: 'M6 4l12 5.5-6 1.5 3.5 3.5L8 20l2.5-5.5L6 12.5z' },
+  wecom: {
+    colour: '#07C160',
+    mark: 'M10 4a7 6 0 1 0 0 12l3 2v-3a7 6 0 0 0-3-11zm7 8.5a5 4.5 0 0 1 0 8.5l-2 1.5v-2.2a5 4.5 0 0 1 2-7.8z',
+  },
 };
 
 const TITLES: Record<SsoProvider, string> = {
@@ -82,7 +86,15 @@ export function ProviderButtons({ company, onError }: { company: string; onError
             style={style}
             onClick={() => start(provider)}
           >
-            <span aria-hidden>{LOGO[provider].mark}</span>
+            <svg
+              aria-hidden
+              width="24"
+              height="24"
+              viewBox="0 0 24 24"
+              style={{ display: 'block', margin: 'auto' }}
+            >
+              <path d={LOGO[provider].mark} fill="currentColor" />
+            </svg>
           </button>
         );
       })}
