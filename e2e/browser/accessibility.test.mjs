@@ -30,6 +30,8 @@ const PAGES = [
   '/inventory/replenish-dashboard',
   '/inventory/age',
   '/inventory/ops',
+  '/inventory/fba',
+  '/fba-extended',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

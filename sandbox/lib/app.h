@@ -102,5 +102,7 @@ void set_release_train(App& app, const std::string& channel, const json& train);
 std::vector<CollectionDecl> declared_collections();
 // Inventory views, the ledger operations and the Amazon inventory snapshots (lib/domains/).
 void add_inventory_routes(App& app);
+// The FBA inventory sync (lib/domains/fba_inventory.cpp).
+void add_fba_inventory_routes(App& app);
 
 }  // namespace velmor::sandbox

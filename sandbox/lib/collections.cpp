@@ -72,6 +72,7 @@ std::vector<CollectionDecl> declared_collections() {
     for (auto& decl : domain()) all.push_back(std::move(decl));
   }
   for (auto& decl : inventory_collections()) all.push_back(std::move(decl));
+  for (auto& decl : fba_inventory_collections()) all.push_back(std::move(decl));
   return all;
 }
 

@@ -44,7 +44,7 @@ TEST_F(SandboxTest, LoginRefreshRotatesAndGuardsEnterpriseCalls) {
   json claims = jwt_payload(tokens["access_token"]);
   EXPECT_EQ(claims["sub"], "u1001");
   EXPECT_EQ(claims["org_id"], tokens["org_id"]);
-  EXPECT_EQ(claims["scopes"], json::array({"launcher:vezade:read"}));
+  EXPECT_EQ(claims["scopes"], json::array({"launcher:vezade:read", "vezade:inventory:act"}));
   EXPECT_GT(claims["exp"].get<long long>(), now_seconds());
 
   auto refreshed = sb.call_json(

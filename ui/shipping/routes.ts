@@ -3,4 +3,7 @@ import type { PageRoute } from '../shell/nav/pageRoute';
 // Pages of shipping and logistics, one line each, e.g.
 //   { path: '/some/list', page: () => import('./some/SomeListPage') },
 // Routes without a page here render an empty tab.
-export const shippingRoutes: PageRoute[] = [];
+export const shippingRoutes: PageRoute[] = [
+  { path: '/inventory/fba', page: () => import('./fba-inventory/FbaInventoryPage') },
+  { path: '/fba-extended', page: () => import('./fba-inventory/FbaExtensionsPage') },
+];

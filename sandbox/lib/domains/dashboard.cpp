@@ -274,25 +274,6 @@ void add_dashboard_routes(App& app) {
     const Principal& who = c.who;
     return compute_overview(app.store, who.orgId, std::time(nullptr));
   });
-
-  route(app, "POST", base + "/fba-inventory/sync", Access::Enterprise, Body::None,
-        [&app](Call& c) -> Reply {
-          const Principal& who = c.who;
-          const std::string now = iso_now();
-          auto state = app.store.update(kSyncState, who.orgId, "fba",
-                                        [&](json& doc) { doc["lastSyncedAt"] = now; });
-          if (!state) {
-            app.store.insert(kSyncState, who.orgId, "fba", "",
-                             {{"lastSyncedAt", now}, {"shopCount", 0}});
-            state = app.store.get(kSyncState, who.orgId, "fba");
-          }
-          std::size_t rows = 0;
-          app.store.scan("fba_inventory", who.orgId, [&](const json&) {
-            ++rows;
-            return true;
-          });
-          return json{{"shops", state->value("shopCount", 0)}, {"synced", rows}};
-        });
 }
 
 namespace {

@@ -18,5 +18,6 @@ std::vector<CollectionDecl> warehouse_order_collections();
 std::vector<CollectionDecl> shipping_collections();
 std::vector<CollectionDecl> dashboard_collections();
 std::vector<CollectionDecl> inventory_collections();
+std::vector<CollectionDecl> fba_inventory_collections();
 
 }  // namespace velmor::sandbox

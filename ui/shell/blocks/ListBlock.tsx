@@ -39,6 +39,8 @@ export interface ListFilter {
   label?: string;
   placeholder?: string;
   options?: { value: string | number; label: ReactNode }[];
+  /** Options read from the list's last answer (the shops a snapshot holds), after `options`. */
+  optionsFrom?: (answer: unknown) => { value: string | number; label: ReactNode }[];
   width?: number;
   /**
    * Applies as soon as it changes; otherwise it applies on "Search" or Enter. Search boxes are not
@@ -51,8 +53,8 @@ export interface ListFilter {
 
 export interface ListTexts {
   empty?: ReactNode;
-  /** "{{status}}" and "{{body}}" are filled from the failed answer. */
-  loadFailed?: string;
+  /** "{{status}}" and "{{body}}" are filled from the failed answer; a function words it itself. */
+  loadFailed?: string | ((failure: { status: string; body: string }) => string);
   search?: string;
   refresh?: string;
   reset?: string;
@@ -232,10 +234,12 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   );
 
   const failure = query.isError
-    ? fillText(
-        t.loadFailed ?? `${shared('messages.loadFailed')}: {{status}} {{body}}`,
-        failureParts(query.error),
-      ).trim()
+    ? typeof t.loadFailed === 'function'
+      ? t.loadFailed(failureParts(query.error))
+      : fillText(
+          t.loadFailed ?? `${shared('messages.loadFailed')}: {{status}} {{body}}`,
+          failureParts(query.error),
+        ).trim()
     : null;
   const { refetch } = query;
   const reload = useCallback(async () => {
@@ -323,7 +327,9 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
             {props.filters.map((f) => (
               <FilterControl
                 key={f.key}
-                filter={f}
+                filter={
+                  f.optionsFrom ? { ...f, options: [...(f.options ?? []), ...f.optionsFrom(answer)] } : f
+                }
                 value={draft[f.key]}
                 onChange={(v) => set({ [f.key]: v })}
                 context={{ values: draft, set, apply }}

@@ -143,3 +143,4 @@ export {
   type ActionAsk,
   type BatchResult,
 } from './statusActions';
+export { readErrorText, useReadError } from './readError';
