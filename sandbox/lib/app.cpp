@@ -15,6 +15,7 @@
 #include "domains/dashboard.h"
 #include "domains/material.h"
 #include "domains/products.h"
+#include "domains/product_records.h"
 #include "http_util.h"
 #include "seed.h"
 #include "static_files.h"
@@ -93,6 +94,8 @@ App::App(Options opts)
   add_warehouse_order_routes(*this);
   add_dashboard_routes(*this);
   add_inventory_routes(*this);
+  add_product_record_routes(*this);
+  add_customer_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -18,5 +18,7 @@ std::vector<CollectionDecl> warehouse_order_collections();
 std::vector<CollectionDecl> shipping_collections();
 std::vector<CollectionDecl> dashboard_collections();
 std::vector<CollectionDecl> inventory_collections();
+std::vector<CollectionDecl> product_record_collections();
+std::vector<CollectionDecl> customer_collections();
 
 }  // namespace velmor::sandbox
