@@ -73,9 +73,10 @@ export function BulkEntryDialog({
         rows={12}
         style={MONO}
         value={value}
-        placeholder={
-          '星河贸易\tC-0001\twholesaler\t刘洋\t0755-86001234\t深圳市南山区\nNorthwind\tC-0002\tdistributor'
-        }
+        placeholder={text(
+          'customer.bulk.placeholder',
+          '星河贸易\tC-0001\twholesaler\t刘洋\t0755-86001234\t深圳市南山区\nNorthwind\tC-0002\tdistributor',
+        )}
         onChange={(e) => setValue(e.target.value)}
       />
     </Modal>
