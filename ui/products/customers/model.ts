@@ -22,12 +22,12 @@ export type BulkRow = Partial<Record<(typeof BULK_FIELDS)[number], string>> & { 
 /**
  * Rows of a tab-separated text: one customer a line, columns in the order of `BULK_FIELDS`, each
  * trimmed; empty values and missing columns left out, extra ones ignored, lines without a name dropped.
+ * A line's leading tab is kept: trimming it away would take a code for the name.
  */
 export function parseBulk(text: string): BulkRow[] {
   return text
     .split('\n')
-    .map((line) => line.trim())
-    .filter(Boolean)
+    .filter((line) => line.trim() !== '')
     .flatMap((line) => {
       const cells = line.split('\t');
       const row: Record<string, string> = {};
