@@ -30,6 +30,11 @@ const PAGES = [
   '/inventory/replenish-dashboard',
   '/inventory/age',
   '/inventory/ops',
+  '/customers',
+  '/invoices',
+  '/material/stock-cycle',
+  '/material/customs',
+  '/material/deep-subs',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];
