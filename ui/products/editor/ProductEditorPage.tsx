@@ -21,7 +21,7 @@ import { useRecordRequest } from '../record-requests';
 import { basicFields, ComponentTab, logisticsFields, PurchaseTab, SpecTab } from './tabs';
 import { TierDialog } from './TierDialog';
 import { emptyForm, formFromInfo, type EditorForm, type MaterialInfo, type PurchaseLine } from './model';
-import { saveProduct, type Loaded, type StepKey } from './save';
+import { NOT_LOADED, saveProduct, type Loaded, type StepKey } from './save';
 import { useProductRecords } from './useProductRecords';
 
 const LIST = '/material/local-products';
@@ -94,7 +94,7 @@ export default function ProductEditorPage() {
     setSaving(true);
     try {
       const result = await saveProduct(send, form, loaded, id);
-      void invalidate('/vezade/material');
+      void invalidate('material/list');
       if (result.failures.length === 0) {
         toast.success(text('editor.saved', 'Saved successfully'));
       } else {
@@ -102,7 +102,13 @@ export default function ProductEditorPage() {
           <div data-testid="editor-partial-failure">
             <div>{text('editor.subTabPartialFail', '主信息已保存,但以下子项未成功:')}</div>
             {result.failures.map((f) => (
-              <div key={f.step}>{`${stepLabels[f.step]}: ${f.message}`}</div>
+              <div key={f.step}>
+                {`${stepLabels[f.step]}: ${
+                  f.message === NOT_LOADED
+                    ? text('editor.notLoaded', 'not loaded, left unchanged')
+                    : f.message
+                }`}
+              </div>
             ))}
           </div>,
           10000,

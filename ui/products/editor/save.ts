@@ -29,6 +29,9 @@ export interface Loaded {
   stored: StoredRecords | null;
 }
 
+/** The message of a step skipped because what it would overwrite could not be loaded. */
+export const NOT_LOADED = 'not loaded';
+
 export type StepKey = 'assembly' | 'consumables' | 'stockCycle' | 'spec' | 'customs' | 'purchase';
 
 export interface SaveResult {
@@ -100,7 +103,7 @@ export async function saveProduct(
     }
   };
   const before = existingId ? loaded.form : null;
-  const unloaded = (what: string) => Promise.reject(new Error(`${what} not loaded`));
+  const unloaded = () => Promise.reject(new Error(NOT_LOADED));
 
   if (form.basic.materialKind === 'assembly' && assemblyChanged(form, before)) {
     await step('assembly', async () => {
@@ -121,12 +124,12 @@ export async function saveProduct(
       );
     }
   } else {
-    failures.push({ step: 'consumables', message: 'not loaded' });
+    failures.push({ step: 'consumables', message: NOT_LOADED });
   }
   const cycle = stockCycleBody(id, form);
   if (cycle) {
     await step('stockCycle', () => {
-      if (existingId && !loaded.stored) return unloaded('stock cycle');
+      if (existingId && !loaded.stored) return unloaded();
       const stored = loaded.stored?.stockCycle;
       return stored?.id
         ? send(
@@ -142,7 +145,7 @@ export async function saveProduct(
   const customs = customsBody(form);
   if (customs) {
     await step('customs', () => {
-      if (existingId && !loaded.stored) return unloaded('customs');
+      if (existingId && !loaded.stored) return unloaded();
       const stored = loaded.stored?.customs;
       return stored?.id
         ? send('customsUpdate', { id: String(stored.id) }, customs)
