@@ -14,8 +14,8 @@
 
 #include "domains/dashboard.h"
 #include "domains/material.h"
-#include "domains/products.h"
 #include "domains/product_records.h"
+#include "domains/products.h"
 #include "http_util.h"
 #include "seed.h"
 #include "static_files.h"

@@ -12,11 +12,12 @@ namespace velmor::sandbox {
 namespace {
 
 constexpr const char* kCustomers = "customers";
-constexpr const char* kCustomerFields[] = {"name",    "number",      "fullName", "ftype",
-                                           "contacts", "phoneNum",   "contactInfo",
-                                           "address",  "shopLink",   "remark"};
+constexpr const char* kCustomerFields[] = {"name",     "number",   "fullName",    "ftype",
+                                           "contacts", "phoneNum", "contactInfo", "address",
+                                           "shopLink", "remark"};
 // The columns of a bulk row and of the download, in order.
-constexpr const char* kBulkFields[] = {"name", "number", "ftype", "contacts", "phoneNum", "address"};
+constexpr const char* kBulkFields[] = {"name",     "number",   "ftype",
+                                       "contacts", "phoneNum", "address"};
 
 std::string text_of(const json& doc, const char* key) {
   auto it = doc.find(key);
@@ -42,7 +43,8 @@ CollectionDecl customers() {
   decl.required = {"name"};
   decl.validate = [](const json& body, const json*, const HookContext&) {
     require_texts(body);
-    if (body.contains("name") && text_of(body, "name").find_first_not_of(" \t") == std::string::npos)
+    if (body.contains("name") &&
+        text_of(body, "name").find_first_not_of(" \t") == std::string::npos)
       throw ApiError(400, "请填写客户简称");
   };
   return decl;

@@ -335,7 +335,8 @@ void add_product_record_routes(App& app) {
           for (const auto& entry : c.body) {
             if (!entry.is_object()) throw ApiError(400, "尺寸条目必须是对象");
             const std::string sku = scalar_text(entry.value("skuId", json("")));
-            if (!app.store.get(kMaterials, c.scope(), sku)) throw ApiError(404, "产品不存在：" + sku);
+            if (!app.store.get(kMaterials, c.scope(), sku))
+              throw ApiError(404, "产品不存在：" + sku);
             json change{{"itemDim", dims_of(entry, false)}};
             if (entry.contains("packageDim") && entry["packageDim"].is_object())
               change["packageDim"] = dims_of(entry["packageDim"], false);

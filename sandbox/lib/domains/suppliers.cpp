@@ -102,9 +102,8 @@ CollectionDecl relations() {
   // An offer's price tiers go with it.
   decl.beforeDelete = [](const json& record, const HookContext& ctx) {
     const std::string id = record.value("id", "");
-    ctx.store.remove_if(kTiers, ctx.scope, [&](const json& tier) {
-      return tier.value("relationId", "") == id;
-    });
+    ctx.store.remove_if(kTiers, ctx.scope,
+                        [&](const json& tier) { return tier.value("relationId", "") == id; });
   };
   return decl;
 }
