@@ -167,7 +167,9 @@ describe('product editor, customers and per-product records in a browser', () =>
     await openPageByRoute(page, '/customers', 'ERP 客户档');
     await row('星河贸易').waitFor();
     await panel().getByRole('button', { name: /批量导入/ }).click();
-    await dialog().locator('textarea').fill('\tC-X\n新客一\tC-9001\tdirect\t王五\n星河贸易\tC-0001\twholesaler\t刘洋新\n');
+    await dialog()
+      .locator('textarea')
+      .fill('\tC-X\n新客一\tC-9001\tdirect\t王五\n星河贸易\tC-0001\twholesaler\t刘洋新\n');
     await save();
     await waitForNotice(page, '新增 1,更新 1,跳过 0');
     await row('新客一').waitFor();
@@ -191,7 +193,12 @@ describe('product editor, customers and per-product records in a browser', () =>
     await openPageByRoute(page, '/customers', 'ERP 客户档');
     await row('杭州小满').getByRole('button', { name: '编辑' }).click();
     await dialog().getByLabel('地址').fill('');
-    await server.admin.injectFault({ method: 'PATCH', path: '/api/v1/vezade/customers/*', status: 500, body: '客户服务繁忙' });
+    await server.admin.injectFault({
+      method: 'PATCH',
+      path: '/api/v1/vezade/customers/*',
+      status: 500,
+      body: '客户服务繁忙',
+    });
     await save();
     await waitForNotice(page, '客户服务繁忙');
     assert.equal(await dialog().getByLabel('联系人').inputValue(), '周敏');
@@ -279,7 +286,12 @@ describe('product editor, customers and per-product records in a browser', () =>
     await openPageByRoute(page, '/customers', 'ERP 客户档');
     await rows().first().waitFor();
     const shown = await rows().count();
-    await server.admin.injectFault({ method: 'POST', path: '*/vezade/customers/list', status: 500, body: { message: '服务繁忙' } });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '*/vezade/customers/list',
+      status: 500,
+      body: { message: '服务繁忙' },
+    });
     await panel().getByRole('button', { name: /刷\s*新/ }).click();
     const bar = panel().locator('.ant-alert-error', { hasText: '服务繁忙' });
     await bar.waitFor();
