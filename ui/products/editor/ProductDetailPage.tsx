@@ -3,7 +3,7 @@ import { useEffect, useState, type ReactNode } from 'react';
 import { ArrowLeftOutlined, EditOutlined } from '@ant-design/icons';
 import { Button, Card, Descriptions, Empty, Space, Spin, Tag } from 'antd';
 import { useNavigate, useParams } from 'react-router';
-import { joinPath } from '../../shell/api';
+import { ApiError, joinPath } from '../../shell/api';
 import {
   DataTable,
   PageFrame,
@@ -16,6 +16,7 @@ import {
 import { useMaterialText } from '../material/common';
 import { useKindLabel } from '../local-products/kinds';
 import { useRecordRequest } from '../record-requests';
+import { LoadFailure } from './LoadFailure';
 import type { MaterialInfo } from './model';
 
 type Row = Record<string, unknown>;
@@ -51,19 +52,29 @@ export default function ProductDetailPage() {
   const navigate = useNavigate();
   const [info, setInfo] = useState<MaterialInfo | null>(null);
   const [loading, setLoading] = useState(true);
+  const [failure, setFailure] = useState<string | null>(null);
+  const [attempt, setAttempt] = useState(0);
 
   useEffect(() => {
     let live = true;
     send<MaterialInfo>('materialInfo', undefined, { id })
-      .then((answer) => live && setInfo(answer))
+      .then((answer) => {
+        if (!live) return;
+        setInfo(answer);
+        setFailure(null);
+      })
       .catch((e: unknown) => {
-        if (live) toast.error(text('detail.loadFailed', 'load failed: {{status}}', failureParts(e)));
+        if (!live) return;
+        const message = text('detail.loadFailed', 'load failed: {{status}}', failureParts(e));
+        toast.error(message);
+        // A product the service does not know is "Not found"; any other failure can be retried.
+        setFailure(e instanceof ApiError && e.status === 404 ? null : message);
       })
       .finally(() => live && setLoading(false));
     return () => {
       live = false;
     };
-  }, [id, send, text]);
+  }, [id, send, text, attempt]);
 
   const header = (
     <PageHeader
@@ -96,7 +107,18 @@ export default function ProductDetailPage() {
     return (
       <PageFrame>
         {header}
-        <Empty description={text('detail.notFound', 'Not found')} />
+        {failure ? (
+          <LoadFailure
+            text={text}
+            message={failure}
+            onRetry={() => {
+              setLoading(true);
+              setAttempt((n) => n + 1);
+            }}
+          />
+        ) : (
+          <Empty description={text('detail.notFound', 'Not found')} />
+        )}
       </PageFrame>
     );
   }

@@ -19,6 +19,7 @@ import { useMaterialText } from '../material/common';
 import { useKindLabel } from '../local-products/kinds';
 import { useRecordRequest } from '../record-requests';
 import { basicFields, ComponentTab, logisticsFields, PurchaseTab, SpecTab } from './tabs';
+import { LoadFailure } from './LoadFailure';
 import { TierDialog } from './TierDialog';
 import { emptyForm, formFromInfo, type EditorForm, type MaterialInfo, type PurchaseLine } from './model';
 import { NOT_LOADED, saveProduct, type Loaded, type StepKey } from './save';
@@ -47,6 +48,8 @@ export default function ProductEditorPage() {
   const [saving, setSaving] = useState(false);
   const [tab, setTab] = useState('basic');
   const [tierLine, setTierLine] = useState<PurchaseLine | null>(null);
+  const [loadFailure, setLoadFailure] = useState<string | null>(null);
+  const [attempt, setAttempt] = useState(0);
 
   useEffect(() => {
     if (!id) return;
@@ -58,8 +61,11 @@ export default function ProductEditorPage() {
       ]);
       if (!live) return;
       if (info instanceof Error) {
-        toast.error(text('editor.loadFailed', 'load failed: {{status}}', failureParts(info)));
+        const message = text('editor.loadFailed', 'load failed: {{status}}', failureParts(info));
+        toast.error(message);
+        setLoadFailure(message);
       } else {
+        setLoadFailure(null);
         const start = formFromInfo(info ?? {}, stored ?? {});
         setForm(keyed(start));
         setLoaded({ form: start, stored });
@@ -69,7 +75,7 @@ export default function ProductEditorPage() {
     return () => {
       live = false;
     };
-  }, [id, send, records, text]);
+  }, [id, send, records, text, attempt]);
 
   const stepLabels: Record<StepKey, string> = {
     assembly: text('editor.subTab.assembly', '组装模板'),
@@ -231,6 +237,16 @@ export default function ProductEditorPage() {
           </Space>
         }
       />
+      {loadFailure && (
+        <LoadFailure
+          text={text}
+          message={loadFailure}
+          onRetry={() => {
+            setLoading(true);
+            setAttempt((n) => n + 1);
+          }}
+        />
+      )}
       <Tabs activeKey={tab} onChange={setTab} items={items} />
       {tierLine && (
         <TierDialog
