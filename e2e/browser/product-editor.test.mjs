@@ -163,6 +163,16 @@ describe('product editor, customers and per-product records in a browser', () =>
     await panel().getByText('热销').waitFor();
   });
 
+  it('shows a failed detail load with a retry that brings the product back', async () => {
+    await productRow('VK-1006');
+    await server.admin.injectFault({ method: 'GET', path: '*/vezade/material/getMaterialInfo', status: 500 });
+    await row('VK-1006').getByRole('button', { name: '产品详情' }).click();
+    const bar = panel().locator('.ant-alert-error', { hasText: '500' });
+    await bar.waitFor();
+    await bar.getByRole('button', { name: /重\s*试/ }).click();
+    await panel().getByText('VK-1036').waitFor();
+  });
+
   it('pastes customers from a spreadsheet, filters by type from page 1 and exports them', async () => {
     await openPageByRoute(page, '/customers', 'ERP 客户档');
     await row('星河贸易').waitFor();
