@@ -164,13 +164,14 @@ describe('product editor, customers and per-product records in a browser', () =>
   });
 
   it('shows a failed detail load with a retry that brings the product back', async () => {
-    await productRow('VK-1006');
+    // A product whose detail is not open yet (an open one is only brought to the front).
+    await productRow('VK-1007');
     await server.admin.injectFault({ method: 'GET', path: '*/vezade/material/getMaterialInfo', status: 500 });
-    await row('VK-1006').getByRole('button', { name: '产品详情' }).click();
+    await row('VK-1007').getByRole('button', { name: '产品详情' }).click();
     const bar = panel().locator('.ant-alert-error', { hasText: '500' });
     await bar.waitFor();
     await bar.getByRole('button', { name: /重\s*试/ }).click();
-    await panel().getByText('VK-1036').waitFor();
+    await panel().getByText('车载手机支架套装').first().waitFor();
   });
 
   it('pastes customers from a spreadsheet, filters by type from page 1 and exports them', async () => {
