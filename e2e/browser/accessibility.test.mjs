@@ -32,6 +32,11 @@ const PAGES = [
   '/inventory/ops',
   '/inventory/fba',
   '/fba-extended',
+  '/customers',
+  '/invoices',
+  '/material/stock-cycle',
+  '/material/customs',
+  '/material/deep-subs',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

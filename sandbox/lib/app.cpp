@@ -14,6 +14,7 @@
 
 #include "domains/dashboard.h"
 #include "domains/material.h"
+#include "domains/product_records.h"
 #include "domains/products.h"
 #include "http_util.h"
 #include "seed.h"
@@ -94,6 +95,8 @@ App::App(Options opts)
   add_dashboard_routes(*this);
   add_inventory_routes(*this);
   add_fba_inventory_routes(*this);
+  add_product_record_routes(*this);
+  add_customer_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

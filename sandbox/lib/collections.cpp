@@ -73,6 +73,8 @@ std::vector<CollectionDecl> declared_collections() {
   }
   for (auto& decl : inventory_collections()) all.push_back(std::move(decl));
   for (auto& decl : fba_inventory_collections()) all.push_back(std::move(decl));
+  for (auto& decl : product_record_collections()) all.push_back(std::move(decl));
+  for (auto& decl : customer_collections()) all.push_back(std::move(decl));
   return all;
 }
 

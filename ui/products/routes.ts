@@ -16,4 +16,12 @@ export const productRoutes: PageRoute[] = [
   { path: '/material/assembly-templates', page: () => import('./material/AssemblyTemplatesPage') },
   { path: '/material/assembly-exec', page: () => import('./material/AssemblyOrdersPage') },
   { path: '/bom', page: () => import('./material/BomPage') },
+  { path: '/material/products/new', page: () => import('./editor/ProductEditorPage') },
+  { path: '/material/products/:id/edit', page: () => import('./editor/ProductEditorPage') },
+  { path: '/material/products/:id', page: () => import('./editor/ProductDetailPage') },
+  { path: '/customers', page: () => import('./customers/CustomersPage') },
+  { path: '/invoices', page: () => import('./invoices/InvoicesPage') },
+  { path: '/material/stock-cycle', page: () => import('./stock-cycle/StockCyclePage') },
+  { path: '/material/customs', page: () => import('./stock-cycle/CustomsPage') },
+  { path: '/material/deep-subs', page: () => import('./stock-cycle/DeepSubsPage') },
 ];

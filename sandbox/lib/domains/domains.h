@@ -19,5 +19,7 @@ std::vector<CollectionDecl> shipping_collections();
 std::vector<CollectionDecl> dashboard_collections();
 std::vector<CollectionDecl> inventory_collections();
 std::vector<CollectionDecl> fba_inventory_collections();
+std::vector<CollectionDecl> product_record_collections();
+std::vector<CollectionDecl> customer_collections();
 
 }  // namespace velmor::sandbox

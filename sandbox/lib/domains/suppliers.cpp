@@ -25,6 +25,17 @@ void require_texts(const json& body, std::initializer_list<const char*> keys) {
   }
 }
 
+std::vector<json> rows_where(const Store& store, const std::string& collection,
+                             const std::string& scope, const std::string& field,
+                             const std::string& value) {
+  std::vector<json> out;
+  store.scan(collection, scope, [&](const json& doc) {
+    if (doc.contains(field) && scalar_text(doc[field]) == value) out.push_back(doc);
+    return true;
+  });
+  return out;
+}
+
 CollectionDecl suppliers() {
   CollectionDecl decl;
   decl.name = kSuppliers;
@@ -65,7 +76,35 @@ CollectionDecl relations() {
   decl.shape = ListShape::Array;
   decl.filters = {{"supplierId", {}, Match::Exact}, {"skuId", {}, Match::Exact}};
   decl.required = {"supplierId", "skuId"};
-  decl.canUpdate = decl.canDelete = false;  // offers change through the product editor's paths
+  decl.validate = [](const json& body, const json* existing, const HookContext&) {
+    for (const char* key : {"supplierId", "skuId"}) {
+      if (existing && body.contains(key) && body[key] != (*existing)[key])
+        throw ApiError(400, std::string("报价关系的 ") + key + " 不能修改");
+    }
+    for (const char* key : {"unitPrice", "moq", "deliveryCycleDays"}) {
+      if (body.contains(key) && !body[key].is_null() &&
+          (!body[key].is_number() || body[key].get<double>() < 0)) {
+        throw ApiError(400, std::string("字段 ") + key + " 必须是非负数");
+      }
+    }
+  };
+  // A product has one default offer: marking one clears the others.
+  decl.afterWrite = [](const json& record, const HookContext& ctx) {
+    if (!record.value("isDefault", false)) return;
+    for (const auto& other :
+         rows_where(ctx.store, kRelations, ctx.scope, "skuId", record.value("skuId", ""))) {
+      if (other.value("id", "") == record.value("id", "") || !other.value("isDefault", false))
+        continue;
+      ctx.store.update(kRelations, ctx.scope, other.value("id", ""),
+                       [](json& doc) { doc["isDefault"] = false; });
+    }
+  };
+  // An offer's price tiers go with it.
+  decl.beforeDelete = [](const json& record, const HookContext& ctx) {
+    const std::string id = record.value("id", "");
+    ctx.store.remove_if(kTiers, ctx.scope,
+                        [&](const json& tier) { return tier.value("relationId", "") == id; });
+  };
   return decl;
 }
 
@@ -77,19 +116,8 @@ CollectionDecl tiers() {
   decl.shape = ListShape::Array;
   decl.filters = {{"relationId", {}, Match::Exact}};
   decl.required = {"relationId", "minQty", "unitPrice"};
-  decl.canUpdate = decl.canDelete = false;
+  decl.canUpdate = false;  // the product editor replaces an offer's tiers
   return decl;
-}
-
-std::vector<json> rows_where(const Store& store, const std::string& collection,
-                             const std::string& scope, const std::string& field,
-                             const std::string& value) {
-  std::vector<json> out;
-  store.scan(collection, scope, [&](const json& doc) {
-    if (doc.contains(field) && scalar_text(doc[field]) == value) out.push_back(doc);
-    return true;
-  });
-  return out;
 }
 
 double number_or(const json& doc, const char* key, double fallback) {

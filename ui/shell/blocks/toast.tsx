@@ -29,11 +29,11 @@ function emit() {
   for (const l of listeners) l();
 }
 
-function schedule(id: number, kind: ToastKind) {
+function schedule(id: number, kind: ToastKind, duration?: number) {
   const old = timers.get(id);
   if (old) clearTimeout(old);
   timers.delete(id);
-  const ms = TOAST_DURATION[kind];
+  const ms = duration ?? TOAST_DURATION[kind];
   if (ms !== null)
     timers.set(
       id,
@@ -54,11 +54,11 @@ function ensureHost() {
   createRoot(el).render(<ToastHost fallback />);
 }
 
-function show(kind: ToastKind, text: ReactNode): number {
+function show(kind: ToastKind, text: ReactNode, duration?: number): number {
   ensureHost();
   const id = nextId++;
   items = [...items, { id, kind, text }];
-  schedule(id, kind);
+  schedule(id, kind, duration);
   emit();
   return id;
 }
@@ -92,7 +92,8 @@ export interface PromiseTexts<T> {
 /** Transient notices at the top right. */
 export const toast = {
   success: (text: ReactNode) => show('success', text),
-  error: (text: ReactNode) => show('error', text),
+  /** `duration` (ms) keeps a long notice longer than the kind's time. */
+  error: (text: ReactNode, duration?: number) => show('error', text, duration),
   info: (text: ReactNode) => show('neutral', text),
   neutral: (text: ReactNode) => show('neutral', text),
   loading: (text: ReactNode) => show('loading', text),
