@@ -136,3 +136,4 @@ export {
   type ActionAsk,
   type BatchResult,
 } from './statusActions';
+export { SidePanel, type SidePanelProps } from './SidePanel';
