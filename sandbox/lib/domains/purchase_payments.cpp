@@ -72,12 +72,11 @@ LineRef find_line(const Store& store, const std::string& scope, const std::strin
   return *found;
 }
 
-// Payments belong to orders that were submitted and not cancelled.
+// A cancelled order takes no payments; freight can be allocated while the order is still drafted.
 LineRef payable_line(const Store& store, const std::string& scope, const std::string& line_id) {
   LineRef ref = find_line(store, scope, line_id);
   const std::string status = ref.po.value("poStatus", "");
-  if (status == "draft" || status == "cancelled")
-    throw ApiError(409, "当前状态（" + status + "）不能付款");
+  if (status == "cancelled") throw ApiError(409, "当前状态（" + status + "）不能付款");
   return ref;
 }
 

@@ -29,7 +29,11 @@ export function OrderDetailPanel({
 }) {
   const { t } = useTranslation('vezade-purchase');
   const shared = useSharedText();
-  const detail = useQuery({ queryKey: poKey(order.id), queryFn: () => purchaseRequests.get(order.id) });
+  const detail = useQuery({
+    queryKey: poKey(order.id),
+    queryFn: () => purchaseRequests.get(order.id),
+    retry: false,
+  });
   const open = (kind: RecordKind, line: PurchaseOrderLine) =>
     onRecords({ kind, lineId: line.id ?? '', orderId: order.id, skuId: line.skuId, label: lineCode(line) });
 

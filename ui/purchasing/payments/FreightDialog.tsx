@@ -14,7 +14,11 @@ export function FreightDialog({ orderId, onClose }: { orderId: string; onClose: 
   const { t } = useTranslation('vezade-purchase');
   const shared = useSharedText();
   const queryClient = useQueryClient();
-  const order = useQuery({ queryKey: poKey(orderId), queryFn: () => purchaseRequests.get(orderId) });
+  const order = useQuery({
+    queryKey: poKey(orderId),
+    queryFn: () => purchaseRequests.get(orderId),
+    retry: false,
+  });
   const lines = order.data?.items ?? [];
   const currency = currencyOf(order.data);
   const failed = (msg: string) => t('payment.toast.autoShipFail', 'Failed: {{msg}}', { msg });

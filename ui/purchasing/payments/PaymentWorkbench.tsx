@@ -18,7 +18,11 @@ export function PaymentWorkbench({ orderId, onClose }: { orderId: string; onClos
   const shared = useSharedText();
   const queryClient = useQueryClient();
   const [tab, setTab] = useState<Tab>('pay');
-  const order = useQuery({ queryKey: poKey(orderId), queryFn: () => purchaseRequests.get(orderId) });
+  const order = useQuery({
+    queryKey: poKey(orderId),
+    queryFn: () => purchaseRequests.get(orderId),
+    retry: false,
+  });
   const reload = () => void queryClient.invalidateQueries({ queryKey: poKey(orderId) });
 
   const body = () => {
