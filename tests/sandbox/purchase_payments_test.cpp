@@ -22,7 +22,8 @@ class PurchasePayments : public ::testing::Test {
     return sb.call_json(method, kApi + path, body, h);
   }
   json line(const std::string& po, const std::string& line_id) const {
-    for (const auto& l : call("GET", "/purchase-orders/" + po).body["items"])
+    const json order = call("GET", "/purchase-orders/" + po).body;
+    for (const auto& l : order["items"])
       if (l["id"] == line_id) return l;
     return json();
   }
