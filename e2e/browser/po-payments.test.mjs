@@ -225,7 +225,7 @@ describe('purchase-order payments, records and sharing in a browser', () => {
     await answer('撤销对 张伟 的分享?', spaced('撤销'));
     await waitForNotice(page, '已撤销');
     await dialog.getByText('尚未分享给任何人').waitFor();
-    await dialog.getByRole('button', { name: spaced('关闭') }).click();
+    await dialog.locator('.ant-modal-footer').getByRole('button', { name: spaced('关闭') }).click();
     await dialog.waitFor({ state: 'detached' });
   });
 
@@ -256,7 +256,7 @@ describe('purchase-order payments, records and sharing in a browser', () => {
       const share = page.getByRole('dialog', { name: '分享 PO20261201-006' });
       await share.getByTestId('share-row').waitFor();
       await check('share dialog');
-      await share.getByRole('button', { name: spaced('关闭') }).click();
+      await share.locator('.ant-modal-footer').getByRole('button', { name: spaced('关闭') }).click();
       await share.waitFor({ state: 'detached' });
 
       // The other theme through the shell's switch.
