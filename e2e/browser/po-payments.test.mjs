@@ -64,6 +64,9 @@ describe('purchase-order payments, records and sharing in a browser', () => {
     await row('PO20261201-009').waitFor();
   };
   const rowButton = (po, name) => row(po).getByTestId('row-actions').getByRole('button', { name });
+  /** A record button of a line in the order detail panel. */
+  const lineButton = (panel, sku, name) =>
+    panel.getByRole('row').filter({ hasText: sku }).getByRole('button', { name: spaced(name) });
 
   it('requests, reviews and marks payments; a negative amount is refused before sending', async () => {
     await openOrders();
@@ -85,7 +88,12 @@ describe('purchase-order payments, records and sharing in a browser', () => {
     // A failed request keeps what was typed.
     await line1.getByLabel('货款').fill('1320');
     await line1.getByLabel('运费').fill('');
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/purchase-orders/payments/apply', status: 500, body: '付款服务繁忙' });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/purchase-orders/payments/apply',
+      status: 500,
+      body: '付款服务繁忙',
+    });
     await line1.getByRole('button', { name: '申请付款' }).click();
     await waitForNotice(page, '失败: 500 付款服务繁忙');
     assert.equal(await line1.getByLabel('货款').inputValue(), '1320');
@@ -124,7 +132,13 @@ describe('purchase-order payments, records and sharing in a browser', () => {
   });
 
   it('shows a failed load of the workbench with a retry', async () => {
-    await server.admin.injectFault({ method: 'GET', path: '/api/v1/vezade/purchase-orders/po-004', status: 503, body: '订单服务不可用', count: 5 });
+    await server.admin.injectFault({
+      method: 'GET',
+      path: '/api/v1/vezade/purchase-orders/po-004',
+      status: 503,
+      body: '订单服务不可用',
+      count: 5,
+    });
     await rowButton('PO20261201-004', spaced('付款')).click();
     await workbench().getByText('加载失败: 503 订单服务不可用').waitFor();
     await server.admin.clearFaults();
@@ -169,7 +183,7 @@ describe('purchase-order payments, records and sharing in a browser', () => {
     await rowButton('PO20261201-005', '详情 / 记录').click();
     const detail = drawer('采购单详情 · PO20261201-005');
     await detail.getByRole('row').filter({ hasText: 'VM-1004' }).filter({ hasText: '20' }).waitFor();
-    await detail.getByRole('row').filter({ hasText: 'VM-1004' }).getByRole('button', { name: spaced('到货') }).click();
+    await lineButton(detail, 'VM-1004', '到货').click();
     const arrivals = drawer('到货记录 · VM-1004');
     const receipt = arrivals.getByTestId('arrival-record');
     await receipt.waitFor();
@@ -183,10 +197,10 @@ describe('purchase-order payments, records and sharing in a browser', () => {
 
     await rowButton('PO20261201-001', '详情 / 记录').click();
     const draft = drawer('采购单详情 · PO20261201-001');
-    await draft.getByRole('row').filter({ hasText: 'VM-1001' }).getByRole('button', { name: spaced('到货') }).click();
+    await lineButton(draft, 'VM-1001', '到货').click();
     await drawer('到货记录 · VM-1001').getByText('暂无到货 / 退货记录').waitFor();
     await closeDrawer(drawer('到货记录 · VM-1001'));
-    await draft.getByRole('row').filter({ hasText: 'VM-1001' }).getByRole('button', { name: spaced('变更') }).click();
+    await lineButton(draft, 'VM-1001', '变更').click();
     const changes = drawer('变更记录 · VM-1001');
     const edit = changes.getByRole('row').filter({ hasText: '修改明细' });
     await edit.waitFor();
@@ -197,7 +211,7 @@ describe('purchase-order payments, records and sharing in a browser', () => {
     // Both sources return the seeded records of this line: each shows once, beside the order's steps.
     await rowButton('PO20261201-006', '详情 / 记录').click();
     const partial = drawer('采购单详情 · PO20261201-006');
-    await partial.getByRole('row').filter({ hasText: 'VM-1001' }).getByRole('button', { name: spaced('变更') }).click();
+    await lineButton(partial, 'VM-1001', '变更').click();
     const merged = drawer('变更记录 · VM-1001');
     await merged.getByRole('row').filter({ hasText: '审批通过' }).waitFor();
     assert.equal(await merged.locator('.ant-table-tbody tr.ant-table-row').count(), 5);
@@ -229,7 +243,7 @@ describe('purchase-order payments, records and sharing in a browser', () => {
     await dialog.waitFor({ state: 'detached' });
   });
 
-  it('shows the workbench, the line records and the share dialog without serious accessibility faults in either theme', async () => {
+  it('shows the workbench, line records and share dialog without serious axe faults in both themes', async () => {
     const findings = [];
     const check = async (where) => {
       const theme = await page.evaluate(() => document.documentElement.className);
@@ -246,7 +260,7 @@ describe('purchase-order payments, records and sharing in a browser', () => {
 
       await rowButton('PO20261201-006', '详情 / 记录').click();
       const detail = drawer('采购单详情 · PO20261201-006');
-      await detail.getByRole('row').filter({ hasText: 'VM-1001' }).getByRole('button', { name: spaced('到货') }).click();
+      await lineButton(detail, 'VM-1001', '到货').click();
       await drawer('到货记录 · VM-1001').getByTestId('arrival-record').waitFor();
       await check('arrival records');
       await closeDrawer(drawer('到货记录 · VM-1001'));
