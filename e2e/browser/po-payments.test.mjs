@@ -269,6 +269,8 @@ describe('purchase-order payments, records and sharing in a browser', () => {
       await rowButton('PO20261201-006', '分享').click();
       const share = page.getByRole('dialog', { name: '分享 PO20261201-006' });
       await share.getByTestId('share-row').waitFor();
+      // Colours are read once the dialog has finished zooming in.
+      await share.and(page.locator('.ant-modal:not(.ant-zoom-appear):not(.ant-zoom-enter)')).waitFor();
       await check('share dialog');
       await share.locator('.ant-modal-footer').getByRole('button', { name: spaced('关闭') }).click();
       await share.waitFor({ state: 'detached' });

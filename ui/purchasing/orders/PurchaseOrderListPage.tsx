@@ -36,7 +36,11 @@ export default function PurchaseOrderListPage() {
         receive: setReceiving,
         edit: (po) => navigate(`/purchase-orders/${encodeURIComponent(po.id)}/edit`),
         pay: setPaying,
-        detail: setDetail,
+        // Another order's detail starts without the previous order's record view.
+        detail: (po) => {
+          setRecords(null);
+          setDetail(po);
+        },
         share: setSharing,
       }),
     [t, navigate],
