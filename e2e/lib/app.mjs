@@ -71,17 +71,18 @@ export async function signInAt(page, baseUrl, account = DEMO, { timeout } = {}) 
 }
 
 /**
- * Records every notice (role "status" or "alert") the page shows, once per notice, so a slow step
+ * Records every notice (role "status" or "alert") the page shows, once per text, so a slow step
  * cannot miss one that lasts only two seconds. Call before the page loads.
  */
 export async function recordNotices(page) {
   await page.addInitScript(() => {
     window.__notices = [];
-    const seen = new WeakSet();
+    // A notice replaced in place (a loading notice becoming its result) is recorded again.
+    const seen = new WeakMap();
     const selector = '[role=status],[role=alert]';
     const record = (box) => {
-      if (seen.has(box) || !box.textContent) return;
-      seen.add(box);
+      if (!box.textContent || seen.get(box) === box.textContent) return;
+      seen.set(box, box.textContent);
       window.__notices.push(box.textContent);
     };
     new MutationObserver((changes) => {

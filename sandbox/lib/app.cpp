@@ -91,6 +91,8 @@ App::App(Options opts)
   add_assembly_routes(*this);
   add_supplier_routes(*this);
   add_purchasing_routes(*this);
+  add_purchase_payment_routes(*this);
+  add_purchase_history_routes(*this);
   add_warehouse_order_routes(*this);
   add_dashboard_routes(*this);
   add_inventory_routes(*this);

@@ -94,6 +94,9 @@ void add_admin_routes(App& app);
 // Endpoints of the supplier and purchasing domains that fit no collection (lib/domains/).
 void add_supplier_routes(App& app);
 void add_purchasing_routes(App& app);
+// Payments and freight of purchase-order lines; the lines' history.
+void add_purchase_payment_routes(App& app);
+void add_purchase_history_routes(App& app);
 // Warehouse order completion (moves stock), stock by SKU and the order workbooks.
 void add_warehouse_order_routes(App& app);
 // Replaces what GET /platform/release-train/current answers for a channel.

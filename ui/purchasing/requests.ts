@@ -138,3 +138,91 @@ export const purchaseRequests = {
 export const PO_LIST = 'purchase-orders';
 export const poListKey = (filter: { status?: string }) => [PO_LIST, filter] as const;
 export const poKey = (id: string) => [PO_LIST, id] as const;
+
+// ---- Payments and freight of order lines; line records, 1688 view of a line, sharing ----
+
+export const lineRecordOperations = defineRequests({
+  paymentApply: { method: 'POST', path: `${BASE}/payments/apply` },
+  paymentConfirm: { method: 'POST', path: `${BASE}/payments/confirm` },
+  linePayments: { method: 'GET', path: `${BASE}/items/{lineId}/payments` },
+  paymentReview: { method: 'POST', path: `${BASE}/payments/{paymentId}/approve` },
+  paymentCancel: { method: 'DELETE', path: `${BASE}/payments/{paymentId}` },
+  freightShare: { method: 'POST', path: '/vezade/purchase/share' },
+  freightPost: { method: 'POST', path: '/vezade/purchase/auto-ship-pay' },
+  lineHistory: { method: 'GET', path: `${BASE}/items/{lineId}/history` },
+  purchaseHistory: { method: 'GET', path: '/vezade/purchase/history' },
+  lineAlibaba: { method: 'GET', path: '/vezade/alibaba/entry/{lineId}/alibaba' },
+  lineLogisticsPull: { method: 'POST', path: '/vezade/alibaba/entry/{lineId}/logistics' },
+  lineAlibabaBind: { method: 'POST', path: '/vezade/alibaba/entry/{lineId}/bind' },
+  bomTree: { method: 'GET', path: '/vezade/bom/tree/{skuId}' },
+  shareList: { method: 'GET', path: '/shares' },
+  shareTeamUsers: { method: 'GET', path: '/shares/team-users' },
+  shareCreate: { method: 'POST', path: '/shares' },
+  shareRevoke: { method: 'DELETE', path: '/shares/{shareId}' },
+});
+
+type LineRecordOperation = keyof typeof lineRecordOperations;
+
+function sendLineOp<T = unknown>(name: LineRecordOperation, params?: PathParams, data?: unknown): Promise<T> {
+  const request = operationRequest(lineRecordOperations[name], params, data);
+  return apiClient<T>(withQuery(request.path, request.query), { method: request.method, body: request.body });
+}
+
+/** A payment of a line: goods (`cost`) and freight (`ship`) amounts, at least one above 0. */
+export interface PaymentAmounts {
+  poItemId: string;
+  costAmount: number;
+  shipAmount: number;
+  remark?: string;
+}
+
+export interface FreightLine {
+  poItemId: string;
+  weight?: number;
+}
+
+export interface FreightShare {
+  poItemId: string;
+  itemFee: number;
+}
+
+export interface ShareGrant {
+  resourceType: string;
+  resourceId: string;
+  targetUserId: string;
+  permission: 'read' | 'write' | 'admin';
+  expiresAt: string | null;
+}
+
+const arrayOf = <T>(answer: unknown): T[] => (Array.isArray(answer) ? (answer as T[]) : []);
+
+export const lineRecordRequests = {
+  applyPayment: (body: PaymentAmounts) => sendLineOp('paymentApply', undefined, body),
+  payNow: (body: PaymentAmounts) => sendLineOp('paymentConfirm', undefined, { ...body, status: 'normal' }),
+  markPaid: (poItemId: string) => sendLineOp('paymentConfirm', undefined, { poItemId, status: '1' }),
+  linePayments: (lineId: string) => sendLineOp<unknown>('linePayments', { lineId }).then(arrayOf),
+  reviewPayment: (paymentId: string, decision: 'approve' | 'reject', remark?: string) =>
+    sendLineOp('paymentReview', { paymentId }, decision === 'reject' ? { decision, remark } : { decision }),
+  cancelPayment: (paymentId: string) => sendLineOp('paymentCancel', { paymentId }),
+  shareFreight: (lines: FreightLine[], totalFee: number) =>
+    sendLineOp<unknown>('freightShare', undefined, { lines, totalFee }).then(arrayOf<FreightShare>),
+  postFreight: (lines: FreightShare[]) => sendLineOp('freightPost', undefined, { lines }),
+  lineHistory: (lineId: string) => sendLineOp<unknown>('lineHistory', { lineId }).then(arrayOf),
+  purchaseHistory: (query: { poId?: string; poItemId?: string }) =>
+    sendLineOp<unknown>('purchaseHistory', undefined, given(query)).then(arrayOf),
+  lineAlibaba: (lineId: string) => sendLineOp<unknown>('lineAlibaba', { lineId }),
+  pullLogistics: (lineId: string) => sendLineOp<unknown>('lineLogisticsPull', { lineId }),
+  bindAlibaba: (lineId: string, alibabaOrderId: string) =>
+    sendLineOp('lineAlibabaBind', { lineId }, { alibabaOrderId }),
+  bomTree: (skuId: string) => sendLineOp<unknown>('bomTree', { skuId }),
+  shares: (resourceType: string, resourceId: string) =>
+    sendLineOp<unknown>('shareList', undefined, { resourceType, resourceId }).then(arrayOf),
+  teamUsers: () => sendLineOp<unknown>('shareTeamUsers').then(arrayOf),
+  share: (grant: ShareGrant) => sendLineOp('shareCreate', undefined, grant),
+  revokeShare: (shareId: string) => sendLineOp('shareRevoke', { shareId }),
+};
+
+/** Cache keys of the share dialog: one resource's shares, and the colleagues to share with. */
+export const sharesKey = (resourceType: string, resourceId: string) =>
+  ['shares', resourceType, resourceId] as const;
+export const SHARE_USERS_KEY = ['enterprise-users-for-share'] as const;

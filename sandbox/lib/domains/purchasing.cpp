@@ -10,6 +10,7 @@
 #include "app.h"
 #include "domains/domains.h"
 #include "domains/inventory_ledger.h"
+#include "domains/purchase_history.h"
 #include "http_util.h"
 #include "routes.h"
 
@@ -205,7 +206,11 @@ void on_action(json& po, const std::string& action, const json& body, const Hook
     auto v = optional_string(body, key);
     return v ? *v : std::string();
   };
-  json entry{{"action", action}, {"at", iso_now()}, {"by", ctx.principal.userId}};
+  const User* user = ctx.accounts.user_by_id(ctx.principal.userId);
+  json entry{{"action", action},
+             {"at", iso_now()},
+             {"by", ctx.principal.userId},
+             {"byName", user ? user->displayName : ctx.principal.userId}};
   if (action == "approve") {
     po["approvalComment"] = text("comment");
     entry["comment"] = po["approvalComment"];
@@ -249,7 +254,7 @@ CollectionDecl orders() {
       {"approve", {"pending"}, "approved", nullptr},
       {"reject", {"pending"}, "draft", nullptr},
       {"send", {"approved"}, "sent", nullptr},
-      {"receive", {"sent", "partial"}, "", nullptr, post_receipt},
+      {"receive", {"sent", "partial"}, "", record_receipt_history, post_receipt},
       {"close", {"received"}, "closed", nullptr},
       {"cancel", open, "cancelled", nullptr},
   };
@@ -286,6 +291,14 @@ CollectionDecl orders() {
   };
   decl.onAction = on_action;
   return decl;
+}
+
+// What a line edit may change, as its history shows it.
+json edited_fields(const json& line) {
+  json out = json::object();
+  for (const char* key : {"quantity", "unitPrice", "remark"})
+    if (line.contains(key)) out[key] = line[key];
+  return out;
 }
 
 std::string printer_key(const std::string& warehouse) {
@@ -333,6 +346,7 @@ void add_purchasing_routes(App& app) {
           const json& body = c.body;
           const std::string line_id = c.param("lineId");
           HookContext hooks{who, app.store, who.orgId, app.accounts};
+          json before, after;
           auto updated = app.store.update(kOrders, who.orgId, c.param("id"), [&](json& po) {
             const std::string status = po.value("poStatus", "");
             if (status != "draft" && status != "pending") {
@@ -343,15 +357,18 @@ void add_purchasing_routes(App& app) {
               if (scalar_text(l["id"]) == line_id) line = &l;
             }
             if (!line) throw ApiError(404, "明细不存在：" + line_id);
+            before = edited_fields(*line);
             if (body.contains("quantity"))
               (*line)["quantity"] = positive_quantity(body["quantity"], "");
             check_price(body, "");
             if (body.contains("unitPrice")) (*line)["unitPrice"] = body["unitPrice"];
             if (auto remark = optional_string(body, "remark")) (*line)["remark"] = *remark;
+            after = edited_fields(*line);
             po["updatedAt"] = iso_now();
             compute_order(po, hooks);
           });
           if (!updated) throw ApiError(404, "记录不存在");
+          record_line_edit(hooks, c.param("id"), line_id, before, after);
           return *updated;
         });
   route(app, "GET", base + "/print-ip", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {

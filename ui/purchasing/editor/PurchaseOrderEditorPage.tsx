@@ -30,6 +30,7 @@ import {
   type EditorHeader,
   type EditorRow,
 } from './model';
+import { FreightDialog } from '../payments/FreightDialog';
 import { PrinterDialog } from './PrinterDialog';
 import { TierQuoteDialog } from './TierQuoteDialog';
 
@@ -45,6 +46,7 @@ export default function PurchaseOrderEditorPage() {
   const [saving, setSaving] = useState(false);
   const [quoteRow, setQuoteRow] = useState<EditorRow | null>(null);
   const [printerOpen, setPrinterOpen] = useState(false);
+  const [freightOpen, setFreightOpen] = useState(false);
 
   useEffect(() => {
     if (!id) return;
@@ -196,9 +198,14 @@ export default function PurchaseOrderEditorPage() {
         columns={columns}
         lines={rows}
         onLinesChange={setRows}
+        // Freight is allocated over the lines of a stored order, whatever its status.
+        sectionActions={
+          <Button size="small" disabled={mode !== 'edit'} onClick={() => setFreightOpen(true)}>
+            {t('workbench.btn.shareFee', 'Allocate Freight')}
+          </Button>
+        }
         // Lines can't be added to an existing order (the service has no call for it), so edit mode
-        // offers no "Add row". Freight allocation lives in the payments workbench, which is not part
-        // of this client yet.
+        // offers no "Add row".
         newLine={mode === 'create' ? emptyRow : undefined}
         addLabel={t('workbench.btn.addRow', 'Add row')}
         disabled={!editable}
@@ -230,6 +237,7 @@ export default function PurchaseOrderEditorPage() {
         />
       )}
       <PrinterDialog open={printerOpen} onClose={() => setPrinterOpen(false)} />
+      {freightOpen && id && <FreightDialog orderId={id} onClose={() => setFreightOpen(false)} />}
     </PageFrame>
   );
 }

@@ -12,6 +12,12 @@ import { purchaseOrderActions } from './actions';
 import { filterOrderRows, orderColumns, orderFilters } from './listDeclarations';
 import { QuickCreateDialog } from './QuickCreateDialog';
 import { ReceiveDialog } from './ReceiveDialog';
+import { LineRecordView } from '../detail/LineRecordView';
+import { OrderDetailPanel } from '../detail/OrderDetailPanel';
+import type { RecordTarget } from '../detail/RecordPanel';
+import { PaymentWorkbench } from '../payments/PaymentWorkbench';
+import { ShareDialog } from '../share/ShareDialog';
+import { orderNumberOf } from './model';
 
 export default function PurchaseOrderListPage() {
   const { t } = useTranslation('vezade-purchase');
@@ -19,12 +25,23 @@ export default function PurchaseOrderListPage() {
   const queryClient = useQueryClient();
   const [creating, setCreating] = useState(false);
   const [receiving, setReceiving] = useState<PurchaseOrder | null>(null);
+  const [paying, setPaying] = useState<PurchaseOrder | null>(null);
+  const [detail, setDetail] = useState<PurchaseOrder | null>(null);
+  const [records, setRecords] = useState<RecordTarget | null>(null);
+  const [sharing, setSharing] = useState<PurchaseOrder | null>(null);
 
   const actions = useMemo(
     () =>
       purchaseOrderActions(t, {
         receive: setReceiving,
         edit: (po) => navigate(`/purchase-orders/${encodeURIComponent(po.id)}/edit`),
+        pay: setPaying,
+        // Another order's detail starts without the previous order's record view.
+        detail: (po) => {
+          setRecords(null);
+          setDetail(po);
+        },
+        share: setSharing,
       }),
     [t, navigate],
   );
@@ -91,6 +108,35 @@ export default function PurchaseOrderListPage() {
             setReceiving(null);
             void reload(id);
           }}
+        />
+      )}
+      {paying && (
+        <PaymentWorkbench
+          orderId={paying.id}
+          onClose={() => {
+            const id = paying.id;
+            setPaying(null);
+            void reload(id);
+          }}
+        />
+      )}
+      {detail && (
+        <OrderDetailPanel
+          order={detail}
+          onClose={() => {
+            setDetail(null);
+            setRecords(null);
+          }}
+          onRecords={setRecords}
+        />
+      )}
+      {records && <LineRecordView target={records} onClose={() => setRecords(null)} />}
+      {sharing && (
+        <ShareDialog
+          resourceType="purchase_order"
+          resourceId={sharing.id}
+          label={orderNumberOf(sharing) || sharing.id}
+          onClose={() => setSharing(null)}
         />
       )}
     </section>

@@ -1,6 +1,6 @@
 // The purchase order's status actions: one declaration for the list's rows, its batch bar and any
 // detail panel.
-import { EditOutlined } from '@ant-design/icons';
+import { EditOutlined, ProfileOutlined, ShareAltOutlined } from '@ant-design/icons';
 import type { TFunction } from 'i18next';
 import { errorMessage } from '../../shell/api';
 import type { StatusAction, StatusActions } from '../../shell/blocks';
@@ -11,6 +11,9 @@ import { orderNumberOf } from './model';
 export interface OrderActionHandlers {
   receive: (po: PurchaseOrder) => void;
   edit: (po: PurchaseOrder) => void;
+  pay: (po: PurchaseOrder) => void;
+  detail: (po: PurchaseOrder) => void;
+  share: (po: PurchaseOrder) => void;
 }
 
 export function purchaseOrderActions(
@@ -82,6 +85,12 @@ export function purchaseOrderActions(
         open: handlers.receive,
       },
       workflow('close', t('orders.btn.close', 'Close'), { from: ['received'] }),
+      {
+        key: 'pay',
+        label: t('orders.btn.pay', 'Pay'),
+        when: (po) => po.poStatus !== 'draft' && po.poStatus !== 'cancelled',
+        open: handlers.pay,
+      },
       workflow('cancel', t('orders.btn.cancel', 'Cancel'), {
         when: (po) => po.poStatus !== 'closed' && po.poStatus !== 'cancelled',
         bodyKey: 'reason',
@@ -89,11 +98,23 @@ export function purchaseOrderActions(
         ask: { kind: 'prompt', title: t('orders.toast.cancelPrompt', 'Cancel reason? (optional)') },
       }),
       {
+        key: 'detail',
+        label: t('orders.btn.detail', 'Detail / Records'),
+        icon: <ProfileOutlined />,
+        open: handlers.detail,
+      },
+      {
         key: 'edit',
         label: t('orders.btn.edit', 'Edit'),
         from: ['draft', 'pending'],
         icon: <EditOutlined />,
         open: handlers.edit,
+      },
+      {
+        key: 'share',
+        label: t('orders.btn.share', 'Share'),
+        icon: <ShareAltOutlined />,
+        open: handlers.share,
       },
       batch(
         'batchApprove',

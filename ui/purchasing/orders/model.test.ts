@@ -10,6 +10,9 @@ const declared = purchaseOrderActions(
   {
     receive: () => {},
     edit: () => {},
+    pay: () => {},
+    detail: () => {},
+    share: () => {},
   },
 );
 const rowActions = (status: string) =>
@@ -17,15 +20,15 @@ const rowActions = (status: string) =>
 
 describe('row actions by status', () => {
   it.each([
-    ['draft', ['submit', 'cancel', 'edit']],
-    ['pending', ['approve', 'reject', 'cancel', 'edit']],
-    ['approved', ['send', 'cancel']],
-    ['sent', ['receive', 'cancel']],
-    ['partial', ['receive', 'cancel']],
-    ['received', ['close', 'cancel']],
-    ['closed', []],
-    ['cancelled', []],
-    ['on_hold', ['cancel']],
+    ['draft', ['submit', 'cancel', 'detail', 'edit', 'share']],
+    ['pending', ['approve', 'reject', 'pay', 'cancel', 'detail', 'edit', 'share']],
+    ['approved', ['send', 'pay', 'cancel', 'detail', 'share']],
+    ['sent', ['receive', 'pay', 'cancel', 'detail', 'share']],
+    ['partial', ['receive', 'pay', 'cancel', 'detail', 'share']],
+    ['received', ['close', 'pay', 'cancel', 'detail', 'share']],
+    ['closed', ['pay', 'detail', 'share']],
+    ['cancelled', ['detail', 'share']],
+    ['on_hold', ['pay', 'cancel', 'detail', 'share']],
   ])('%s offers %j', (status, actions) => {
     expect(rowActions(status)).toEqual(actions);
   });

@@ -3,10 +3,6 @@
 import type { NewOrder } from '../requests';
 import type { PaymentFilter, PurchaseOrder, SearchDimension } from '../types';
 
-/**
- * Row actions in display order. Pay (payment workbench), Detail and Share (detail panel, share
- * dialog) open panels that are not part of this client yet, so they are not offered.
- */
 export const paymentOf = (po: PurchaseOrder): string => po.paymentStatus || 'unpaid';
 
 export const orderNumberOf = (po: PurchaseOrder): string => po.poNumber || po.orderNumber || '';

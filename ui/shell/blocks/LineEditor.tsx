@@ -44,6 +44,8 @@ export interface DocumentLineEditorProps<L extends LineBase> {
   onHeaderChange?: (key: string, value: unknown) => void;
   headerColumns?: number;
   sectionTitle?: ReactNode;
+  /** Buttons in the lines section's head, before the add button (they stay usable when locked). */
+  sectionActions?: ReactNode;
   columns: LineColumn<L>[];
   lines: L[];
   onLinesChange?: (lines: L[]) => void;
@@ -97,6 +99,7 @@ export function DocumentLineEditor<L extends LineBase>({
   onHeaderChange,
   headerColumns = 2,
   sectionTitle,
+  sectionActions,
   columns,
   lines,
   onLinesChange,
@@ -213,16 +216,19 @@ export function DocumentLineEditor<L extends LineBase>({
       )}
       <Flex justify="space-between" align="center" style={{ marginBottom: 8 }}>
         <Typography.Text strong>{sectionTitle ?? text('lines.section', '明细')}</Typography.Text>
-        {!readOnly && newLine && onLinesChange && (
-          <Button
-            size="small"
-            icon={<PlusOutlined />}
-            disabled={disabled}
-            onClick={() => change([...lines, withLineKey(newLine())])}
-          >
-            {addText}
-          </Button>
-        )}
+        <Flex gap={8}>
+          {sectionActions}
+          {!readOnly && newLine && onLinesChange && (
+            <Button
+              size="small"
+              icon={<PlusOutlined />}
+              disabled={disabled}
+              onClick={() => change([...lines, withLineKey(newLine())])}
+            >
+              {addText}
+            </Button>
+          )}
+        </Flex>
       </Flex>
       <Table<Row>
         size="small"

@@ -144,3 +144,4 @@ export {
   type BatchResult,
 } from './statusActions';
 export { readErrorText, useReadError } from './readError';
+export { SidePanel, type SidePanelProps } from './SidePanel';
