@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "domains/dashboard.h"
+#include "domains/domains.h"
 #include "domains/material.h"
 #include "domains/products.h"
 #include "http_util.h"
@@ -93,6 +94,9 @@ App::App(Options opts)
   add_warehouse_order_routes(*this);
   add_dashboard_routes(*this);
   add_inventory_routes(*this);
+  add_fba_inbound_routes(*this);
+  add_freight_routes(*this);
+  add_thirdparty_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -72,6 +72,9 @@ std::vector<CollectionDecl> declared_collections() {
     for (auto& decl : domain()) all.push_back(std::move(decl));
   }
   for (auto& decl : inventory_collections()) all.push_back(std::move(decl));
+  for (auto domain : {fba_inbound_collections, freight_collections, thirdparty_collections}) {
+    for (auto& decl : domain()) all.push_back(std::move(decl));
+  }
   return all;
 }
 

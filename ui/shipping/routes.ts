@@ -3,4 +3,9 @@ import type { PageRoute } from '../shell/nav/pageRoute';
 // Pages of shipping and logistics, one line each, e.g.
 //   { path: '/some/list', page: () => import('./some/SomeListPage') },
 // Routes without a page here render an empty tab.
-export const shippingRoutes: PageRoute[] = [];
+export const shippingRoutes: PageRoute[] = [
+  { path: '/fba-inbound', page: () => import('./fba-inbound/FbaInboundPlansPage') },
+  { path: '/fba-inbound/dashboard', page: () => import('./fba-inbound/FbaDashboardPage') },
+  { path: '/fba-inbound/landed-cost', page: () => import('./fba-inbound/LandedCostPage') },
+  { path: '/freight', page: () => import('./freight/FreightPage') },
+];

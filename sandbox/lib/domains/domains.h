@@ -18,5 +18,16 @@ std::vector<CollectionDecl> warehouse_order_collections();
 std::vector<CollectionDecl> shipping_collections();
 std::vector<CollectionDecl> dashboard_collections();
 std::vector<CollectionDecl> inventory_collections();
+std::vector<CollectionDecl> fba_inbound_collections();
+std::vector<CollectionDecl> freight_collections();
+std::vector<CollectionDecl> thirdparty_collections();
+
+class App;
+// Dashboard and landed-cost allocation of FBA inbound shipments (lib/domains/fba_inbound.cpp).
+void add_fba_inbound_routes(App& app);
+// First-leg order detail, its cost and goods lines and the allocation (lib/domains/freight.cpp).
+void add_freight_routes(App& app);
+// Sync of a provider's warehouses through a credential (lib/domains/thirdparty.cpp).
+void add_thirdparty_routes(App& app);
 
 }  // namespace velmor::sandbox

@@ -110,6 +110,7 @@ export {
   formatVolume,
   formatDate,
   formatDateTime,
+  formatLocalDate,
   type MoneyScale,
   type NumberLike,
 } from './formats';
@@ -136,3 +137,4 @@ export {
   type ActionAsk,
   type BatchResult,
 } from './statusActions';
+export { CreateBox, type CreateBoxProps } from './CreateBox';
