@@ -30,6 +30,12 @@ const PAGES = [
   '/inventory/replenish-dashboard',
   '/inventory/age',
   '/inventory/ops',
+  '/fba-inbound',
+  '/fba-inbound/dashboard',
+  '/fba-inbound/landed-cost',
+  '/freight',
+  '/thirdparty',
+  '/thirdparty/stock',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];
