@@ -50,6 +50,7 @@ export function ContainersView({ openOrders }: { openOrders: (containerId?: stri
   const remove = async (c: Container) => {
     const ok = await confirm({
       kind: 'danger',
+      confirmText: text('freight.delete', '删除'),
       title: col('deleteTitle', '删除货柜?'),
       message: text('freight.container.deleteMessage', '确定删除货柜 {{no}}?', { no: c.containerNo ?? c.id }),
     });

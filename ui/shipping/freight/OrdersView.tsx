@@ -54,6 +54,7 @@ export function OrdersView({ containerId, setContainer, back, openDetail }: Orde
   const remove = async (o: FreightOrder) => {
     const ok = await confirm({
       kind: 'danger',
+      confirmText: text('freight.delete', '删除'),
       title: col('deleteTitle', '删除头程单?'),
       message: text('freight.order.deleteMessage', '确定删除头程单 {{no}}?', { no: o.orderNo ?? o.id }),
     });
