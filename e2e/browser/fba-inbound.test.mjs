@@ -36,7 +36,9 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     apiBase: () => server.apiBase,
   });
   const tile = (key) => panel().getByTestId(`fba-tile-${key}`).locator('.ant-statistic-content');
-  const button = (name) => panel().getByRole('button', { name: spaced(name) });
+  // A button by its text, after the name of its icon if it has one.
+  const named = (word) => new RegExp(`(^|\\s)${[...word].join('\\s*')}$`);
+  const button = (name) => panel().getByRole('button', { name: named(name) });
   const settled = (path, method = 'GET') =>
     page.waitForResponse((res) => res.url().includes(path) && res.request().method() === method);
 
@@ -56,14 +58,17 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await dialog().getByLabel('计划名称 *').fill('2027 夏季备货');
     await dialog().getByLabel(/目的 FBA 仓代码/).fill('FBA15D1N1');
     await save();
-    await waitForNotice(page, '已创建');
+    // The progress notice turns into "已创建" in place; the row and the closed dialog show it.
     await row('2027 夏季备货', 'FBA15D1N1').waitFor();
+    await dialog().waitFor({ state: 'detached' });
 
     const filtered = settled('/vezade/fba-inbound/plans?status=draft');
     await choose(panel().getByRole('combobox', { name: '状态' }), '草稿');
     await filtered;
     await row('2027 夏季备货').waitFor();
     await row('十月常规补货').waitFor({ state: 'detached' });
+    await choose(panel().getByRole('combobox', { name: '状态' }), '全部');
+    await row('十月常规补货').waitFor();
 
     await openPageByRoute(page, '/fba-inbound/dashboard', 'FBA 货件看板');
     const reloaded = settled('/vezade/fba-inbound/dashboard');
@@ -75,7 +80,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
 
   it("shows a plan's shipments in its detail", async () => {
     await openPageByRoute(page, '/fba-inbound', 'FBA 入仓');
-    await row('2026 圣诞备货').getByRole('button', { name: '详情' }).click();
+    await row('2026 圣诞备货').getByRole('button', { name: named('详情') }).click();
     await dialog().getByText('圣诞第一批 · 空运补充').waitFor();
     await dialog().getByText('in_transit').waitFor();
     await dialog().getByRole('button', { name: /关\s*闭/ }).click();
@@ -90,7 +95,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     page.on('request', count);
     await page.locator('#landed-cost-shipmentId').fill('fis-001');
     await page.locator('#landed-cost-freight').fill('9600');
-    await box.getByRole('button', { name: spaced('分摊') }).click();
+    await box.getByRole('button', { name: named('分摊') }).click();
     await box.getByText('运费、关税、杂费须填写不小于 0 的数字').waitFor();
     page.off('request', count);
     assert.equal(posts, 0, 'an empty amount was sent');
@@ -103,11 +108,11 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
       status: 500,
       body: { message: '分摊服务繁忙' },
     });
-    await box.getByRole('button', { name: spaced('分摊') }).click();
+    await box.getByRole('button', { name: named('分摊') }).click();
     await box.getByText('分摊服务繁忙').waitFor();
     assert.equal(await page.locator('#landed-cost-freight').inputValue(), '9600');
 
-    await box.getByRole('button', { name: spaced('分摊') }).click();
+    await box.getByRole('button', { name: named('分摊') }).click();
     await row('fis-001', '10,800.5').waitFor();
     assert.equal(await page.locator('#landed-cost-shipmentId').inputValue(), '');
     // The unit landed cost went back to the SKUs' stock rows: 10,800.5 over 1,920 units.
@@ -122,7 +127,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await page.locator('#container-vesselName').fill('EVER GIVEN');
     await page.locator('#container-voyageNo').fill('001E');
     const created = settled('/vezade/freight/containers', 'POST');
-    await panel().getByTestId('container-box').getByRole('button', { name: spaced('新建') }).click();
+    await panel().getByTestId('container-box').getByRole('button', { name: named('新建') }).click();
     await created;
     await row('TGHU0000001', 'EVER GIVEN / 001E').waitFor();
 
@@ -136,7 +141,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await panel().getByText('清除柜号筛选(当前 fc-002)').waitFor();
     await row('FL-2027-0101').waitFor();
     await page.locator('#freight-order-orderNo').fill('FL-2027-0102');
-    await panel().getByTestId('freight-order-box').getByRole('button', { name: spaced('新建') }).click();
+    await panel().getByTestId('freight-order-box').getByRole('button', { name: named('新建') }).click();
     await row('FL-2027-0102', 'fc-002', 'CNY').waitFor();
 
     await row('FL-2027-0102').getByRole('button', { name: '删除' }).click();
@@ -158,17 +163,20 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await costLines.first().getByLabel('金额').fill('3000');
     await editor('明细行(SKU').getByRole('button', { name: /加一行/ }).click();
     await editor('明细行(SKU').getByRole('button', { name: /加一行/ }).click();
-    await goodsLines.nth(0).getByLabel('SKU').fill('VM-1001');
+    await goodsLines.nth(0).getByLabel('SKU', { exact: true }).fill('VM-1001');
     await goodsLines.nth(0).getByLabel('数量').fill('100');
-    await goodsLines.nth(1).getByLabel('SKU').fill('VM-1002');
+    await goodsLines.nth(1).getByLabel('SKU', { exact: true }).fill('VM-1002');
     await goodsLines.nth(1).getByLabel('数量').fill('');
 
     const savedCost = settled('/vezade/freight/orders/fo-003', 'GET');
     await button('保存费用明细').click();
     await savedCost;
-    await panel().getByTestId('freight-grand-total').getByText('3,000.00').waitFor();
+    await panel()
+      .getByTestId('freight-grand-total')
+      .getByRole('heading', { name: /3,000\.00/ })
+      .waitFor();
     assert.equal(await goodsLines.count(), 2, 'the unsaved goods lines were dropped');
-    assert.equal(await goodsLines.nth(0).getByLabel('SKU').inputValue(), 'VM-1001');
+    assert.equal(await goodsLines.nth(0).getByLabel('SKU', { exact: true }).inputValue(), 'VM-1001');
 
     // The goods totals follow the saved lines only; an empty quantity is saved as 0.
     assert.match(await panel().getByTestId('freight-goods-totals').innerText(), /数量: 0\b/);
@@ -228,7 +236,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await waitForNotice(page, '新增 2,更新 0');
     await row('YC-USTX', '未绑定').waitFor();
 
-    await row('YC-USTX').getByRole('button', { name: spaced('绑定') }).click();
+    await row('YC-USTX').getByRole('button', { name: /绑\s*定/ }).click();
     await dialog().getByText('第三方仓:YC-USTX (YC 德州仓)').waitFor();
     const bind = dialog().getByRole('button', { name: spaced('绑定') });
     assert.equal(await bind.isDisabled(), true);
@@ -262,6 +270,8 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
       expiryDate: '2029-03-01',
     });
     await row('B20270301', 'VM-1005', '2029-03-01').waitFor();
+    await page.getByRole('tab', { name: '库存快照' }).click();
+    await row('VM-1002').waitFor();
   });
 
   // Each list: a failed reload shows the service's failure over the rows it keeps, and Retry brings
@@ -281,7 +291,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
       const shown = await rows().count();
       await server.admin.injectFault({ method: 'GET', path, status: 500, body: { message: '服务繁忙' } });
       await panel().getByRole('button', { name: /刷\s*新/ }).first().click();
-      const bar = panel().locator('.ant-alert-error', { hasText: '服务繁忙' });
+      const bar = panel().locator('.ant-alert-error', { hasText: '500 服务繁忙' });
       await bar.waitFor();
       assert.match(await bar.innerText(), /500/, route);
       assert.equal(await rows().count(), shown, route);

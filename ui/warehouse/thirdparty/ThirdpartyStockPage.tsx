@@ -118,6 +118,7 @@ export default function ThirdpartyStockPage() {
 
   return (
     <Tabs
+      destroyOnHidden
       tabBarStyle={{ paddingInline: PAGE_MARGIN, marginBottom: 0 }}
       items={[
         {
