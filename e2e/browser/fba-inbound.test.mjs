@@ -83,7 +83,8 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await row('2026 圣诞备货').getByRole('button', { name: named('详情') }).click();
     await dialog().getByText('圣诞第一批 · 空运补充').waitFor();
     await dialog().getByText('in_transit').waitFor();
-    await dialog().getByRole('button', { name: /关\s*闭/ }).click();
+    await dialog().locator('.ant-modal-footer').getByRole('button', { name: named('关闭') }).click();
+    await dialog().waitFor({ state: 'detached' });
   });
 
   it('refuses landed cost without amounts, keeps the input on a failure, and records an allocation', async () => {
@@ -248,6 +249,8 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await row('YC-USTX').getByLabel('解除绑定').click();
     await answer('解除绑定?', /解\s*绑/);
     await row('YC-USTX', '未绑定').waitFor();
+    await page.getByRole('tab', { name: /凭证管理/ }).click();
+    await row('K5 美西主账号').waitFor();
   });
 
   it('adds a batch with its expiry date, and quantity 1 when left at 0', async () => {
@@ -292,7 +295,7 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
       await server.admin.injectFault({ method: 'GET', path, status: 500, body: { message: '服务繁忙' } });
       await panel().getByRole('button', { name: /刷\s*新/ }).first().click();
       const bar = panel().locator('.ant-alert-error', { hasText: '500 服务繁忙' });
-      await bar.waitFor();
+      await bar.waitFor().catch((e) => assert.fail(`${route}: ${e.message}`));
       assert.match(await bar.innerText(), /500/, route);
       assert.equal(await rows().count(), shown, route);
       await bar.getByRole('button', { name: /重\s*试/ }).click();
