@@ -217,7 +217,12 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await dialog().getByLabel('名称(自定义)').fill('云仓美东');
     await dialog().getByLabel('AppSecret').fill('yc-secret-000111');
     await dialog().getByLabel('Token').fill('yc-token-9a8b7c6d');
-    await server.admin.injectFault({ method: 'POST', path: '*/vezade/thirdparty/apis', status: 500, body: '凭证服务繁忙' });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '*/vezade/thirdparty/apis',
+      status: 500,
+      body: '凭证服务繁忙',
+    });
     await save();
     await waitForNotice(page, '凭证服务繁忙');
     assert.equal(await dialog().getByLabel('Token').inputValue(), 'yc-token-9a8b7c6d');
@@ -264,7 +269,9 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await page.locator('#tp-batch-expiryDate').click();
     await page.locator('#tp-batch-expiryDate').fill('2029-03-01');
     await page.keyboard.press('Enter');
-    const sent = page.waitForRequest((req) => req.url().endsWith('/vezade/thirdparty/batches') && req.method() === 'POST');
+    const sent = page.waitForRequest(
+      (req) => req.url().endsWith('/vezade/thirdparty/batches') && req.method() === 'POST',
+    );
     await panel().getByTestId('batch-box').getByRole('button', { name: /新增批次/ }).click();
     assert.deepEqual((await sent).postDataJSON(), {
       batchNo: 'B20270301',
@@ -307,7 +314,12 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
   it('shows a failed freight detail load and keeps the edits through a failed save', async () => {
     await openPageByRoute(page, '/freight', '头程费用分摊');
     await button('全部头程单').click();
-    await server.admin.injectFault({ method: 'GET', path: '*/vezade/freight/orders/fo-002', status: 500, body: { message: '详情服务繁忙' } });
+    await server.admin.injectFault({
+      method: 'GET',
+      path: '*/vezade/freight/orders/fo-002',
+      status: 500,
+      body: { message: '详情服务繁忙' },
+    });
     await row('FL-2026-1202').getByRole('button', { name: '明细/分摊' }).click();
     const bar = panel().locator('.ant-alert-error', { hasText: '加载头程单详情失败: 500 详情服务繁忙' });
     await bar.waitFor();
@@ -315,7 +327,12 @@ describe('FBA inbound, freight and third-party warehouse pages in a browser', ()
     await panel().getByTestId('goods-line').first().waitFor();
 
     await panel().getByTestId('cost-line').first().getByLabel('金额').fill('2500');
-    await server.admin.injectFault({ method: 'POST', path: '*/fo-002/cost-items', status: 400, body: { message: '费用服务繁忙' } });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '*/fo-002/cost-items',
+      status: 400,
+      body: { message: '费用服务繁忙' },
+    });
     await button('保存费用明细').click();
     await panel().locator('.ant-alert-error', { hasText: '费用服务繁忙' }).waitFor();
     assert.equal(await panel().getByTestId('cost-line').first().getByLabel('金额').inputValue(), '2500');
