@@ -39,6 +39,7 @@ const TEXT_HOOKS = {
   useSharedText: 'vezade-common',
   useAuthText: 'auth',
   useWarehouseText: 'vezade-warehouse',
+  useShipText: 'vezade-ship',
 };
 const HAN = /\p{Script=Han}/u;
 

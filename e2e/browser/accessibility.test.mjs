@@ -37,6 +37,12 @@ const PAGES = [
   '/material/stock-cycle',
   '/material/customs',
   '/material/deep-subs',
+  '/fba-inbound',
+  '/fba-inbound/dashboard',
+  '/fba-inbound/landed-cost',
+  '/freight',
+  '/thirdparty',
+  '/thirdparty/stock',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "domains/dashboard.h"
+#include "domains/domains.h"
 #include "domains/material.h"
 #include "domains/product_records.h"
 #include "domains/products.h"
@@ -99,6 +100,9 @@ App::App(Options opts)
   add_fba_inventory_routes(*this);
   add_product_record_routes(*this);
   add_customer_routes(*this);
+  add_fba_inbound_routes(*this);
+  add_freight_routes(*this);
+  add_thirdparty_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -75,6 +75,9 @@ std::vector<CollectionDecl> declared_collections() {
   for (auto& decl : fba_inventory_collections()) all.push_back(std::move(decl));
   for (auto& decl : product_record_collections()) all.push_back(std::move(decl));
   for (auto& decl : customer_collections()) all.push_back(std::move(decl));
+  for (auto domain : {fba_inbound_collections, freight_collections, thirdparty_collections}) {
+    for (auto& decl : domain()) all.push_back(std::move(decl));
+  }
   return all;
 }
 

@@ -6,4 +6,8 @@ import type { PageRoute } from '../shell/nav/pageRoute';
 export const shippingRoutes: PageRoute[] = [
   { path: '/inventory/fba', page: () => import('./fba-inventory/FbaInventoryPage') },
   { path: '/fba-extended', page: () => import('./fba-inventory/FbaExtensionsPage') },
+  { path: '/fba-inbound', page: () => import('./fba-inbound/FbaInboundPlansPage') },
+  { path: '/fba-inbound/dashboard', page: () => import('./fba-inbound/FbaDashboardPage') },
+  { path: '/fba-inbound/landed-cost', page: () => import('./fba-inbound/LandedCostPage') },
+  { path: '/freight', page: () => import('./freight/FreightPage') },
 ];

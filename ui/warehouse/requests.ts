@@ -57,6 +57,22 @@ export const warehouseRequests = defineRequests({
   inventoryDayList: { method: 'POST', path: '/vezade/warehouse/inventory-records/day-list' },
   inventoryAlerts: { method: 'GET', path: '/vezade/inventory/alerts' },
   inventoryRestock: { method: 'GET', path: '/vezade/inventory/restock' },
+
+  // Third-party (overseas provider) warehouses: credentials, their warehouses, binds, stock, batches.
+  thirdpartySystems: { method: 'GET', path: '/vezade/thirdparty/systems' },
+  thirdpartyApiList: { method: 'GET', path: '/vezade/thirdparty/apis' },
+  thirdpartyApiCreate: { method: 'POST', path: '/vezade/thirdparty/apis' },
+  thirdpartyApiDelete: { method: 'DELETE', path: '/vezade/thirdparty/apis/{id}' },
+  thirdpartyWarehouseList: { method: 'GET', path: '/vezade/thirdparty/warehouses' },
+  thirdpartyWarehouseSync: { method: 'POST', path: '/vezade/thirdparty/warehouses/sync' },
+  thirdpartyBindList: { method: 'GET', path: '/vezade/thirdparty/binds' },
+  thirdpartyBindCreate: { method: 'POST', path: '/vezade/thirdparty/binds' },
+  thirdpartyBindDelete: { method: 'DELETE', path: '/vezade/thirdparty/binds/{id}' },
+  thirdpartyStock: { method: 'GET', path: '/vezade/thirdparty/stock' },
+  thirdpartyStockFetch: { method: 'POST', path: '/vezade/thirdparty/stock' },
+  thirdpartyOrderCreate: { method: 'POST', path: '/vezade/thirdparty/orders' },
+  thirdpartyBatchList: { method: 'GET', path: '/vezade/thirdparty/batches' },
+  thirdpartyBatchCreate: { method: 'POST', path: '/vezade/thirdparty/batches' },
 });
 
 export type WarehouseOperation = keyof typeof warehouseRequests;

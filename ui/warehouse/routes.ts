@@ -21,4 +21,6 @@ export const warehouseRoutes: PageRoute[] = [
   { path: '/inventory/record', page: () => import('./inventory/InventoryRecordPage') },
   { path: '/inventory/alerts', page: () => import('./inventory/AlertsPage') },
   { path: '/inventory/restock', page: () => import('./inventory/RestockPage') },
+  { path: '/thirdparty', page: () => import('./thirdparty/ThirdpartyPage') },
+  { path: '/thirdparty/stock', page: () => import('./thirdparty/ThirdpartyStockPage') },
 ];

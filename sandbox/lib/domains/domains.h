@@ -21,5 +21,16 @@ std::vector<CollectionDecl> inventory_collections();
 std::vector<CollectionDecl> fba_inventory_collections();
 std::vector<CollectionDecl> product_record_collections();
 std::vector<CollectionDecl> customer_collections();
+std::vector<CollectionDecl> fba_inbound_collections();
+std::vector<CollectionDecl> freight_collections();
+std::vector<CollectionDecl> thirdparty_collections();
+
+class App;
+// Dashboard and landed-cost allocation of FBA inbound shipments (lib/domains/fba_inbound.cpp).
+void add_fba_inbound_routes(App& app);
+// First-leg order detail, its cost and goods lines and the allocation (lib/domains/freight.cpp).
+void add_freight_routes(App& app);
+// Sync of a provider's warehouses through a credential (lib/domains/thirdparty.cpp).
+void add_thirdparty_routes(App& app);
 
 }  // namespace velmor::sandbox

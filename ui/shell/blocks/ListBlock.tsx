@@ -130,6 +130,8 @@ export interface ListBlockProps<T> {
   summary?: (rows: readonly T[], answer: unknown) => ReactNode;
   /** Below the table. */
   footer?: ReactNode;
+  /** Between the header and the filters (a creation box that stays while the list fails). */
+  intro?: ReactNode;
   /** The empty table's content from the list's state (an offer to create, or to clear the filters). */
   emptyState?: (ctx: ListContext<T>) => ReactNode;
   size?: 'small' | 'middle';
@@ -411,6 +413,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
           : undefined
       }
       footer={props.footer}
+      intro={props.intro}
     />
   );
 }
@@ -445,6 +448,8 @@ export interface ListViewProps<T> {
   };
   rowStyle?: (record: T) => CSSProperties | undefined;
   footer?: ReactNode;
+  /** Between the header and the filters. */
+  intro?: ReactNode;
   testId?: string;
 }
 
@@ -454,6 +459,7 @@ export function ListView<T extends object>(props: ListViewProps<T>) {
   return (
     <PageFrame testId={props.testId}>
       <PageHeader title={props.title} description={props.description} actions={props.actions} />
+      {props.intro}
       {props.filters && (
         <Flex wrap gap={8} align="center" style={{ marginBottom: 12 }}>
           {props.filters}

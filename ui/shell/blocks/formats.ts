@@ -87,3 +87,16 @@ export function formatDateTime(value: string | null | undefined, opts?: MissingO
   const p = (n: number) => String(n).padStart(2, '0');
   return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())} ${p(d.getHours())}:${p(d.getMinutes())}:${p(d.getSeconds())}`;
 }
+
+/**
+ * The local date of an ISO date-time text (YYYY-MM-DD); a bare date is a calendar day and stays as it
+ * is, since reading it as midnight UTC would move it a day back west of Greenwich.
+ */
+export function formatLocalDate(value: string | null | undefined, opts?: MissingOption): string {
+  if (!value) return opts?.missing ?? MISSING;
+  if (/^\d{4}-\d{2}-\d{2}$/.test(value)) return value;
+  const d = new Date(value);
+  if (Number.isNaN(d.getTime())) return value;
+  const p = (n: number) => String(n).padStart(2, '0');
+  return `${d.getFullYear()}-${p(d.getMonth() + 1)}-${p(d.getDate())}`;
+}

@@ -117,6 +117,7 @@ export {
   formatVolume,
   formatDate,
   formatDateTime,
+  formatLocalDate,
   type MoneyScale,
   type NumberLike,
 } from './formats';
@@ -145,3 +146,4 @@ export {
 } from './statusActions';
 export { readErrorText, useReadError } from './readError';
 export { SidePanel, type SidePanelProps } from './SidePanel';
+export { CreateBox, type CreateBoxProps } from './CreateBox';

@@ -19,7 +19,7 @@ import {
   type FormValues,
   type TableColumn,
 } from '../../shell/blocks';
-import { shippingRequest } from '../requests';
+import { shipRequest } from '../requests';
 import { EXTENSION_KINDS, extensionBody, type ExtensionKind, type ExtensionRecord } from './extensions';
 
 const TONES = { pending: 'warning', draft: 'warning', completed: 'success' } as const;
@@ -143,9 +143,7 @@ export default function FbaExtensionsPage() {
         )}
         name="fba-extended"
         initialFilters={{ kind: 'removals' }}
-        request={(filters) =>
-          shippingRequest('fbaExtensionList', { kind: String(filters.kind || 'removals') })
-        }
+        request={(filters) => shipRequest('fbaExtensionList', { kind: String(filters.kind || 'removals') })}
         paging={{ mode: 'client', pageSize: 50 }}
         filters={[
           {
@@ -194,7 +192,7 @@ export default function FbaExtensionsPage() {
                     name: String(r.orderNo ?? r.shipmentNo ?? r.title ?? r.id),
                   }),
                 },
-                shippingRequest('fbaExtensionDelete', { kind, id: r.id }),
+                shipRequest('fbaExtensionDelete', { kind, id: r.id }),
               );
               if (gone) void ctx.reload();
             }}
@@ -210,7 +208,7 @@ export default function FbaExtensionsPage() {
         onSave={() =>
           sendRequest(
             api,
-            shippingRequest(
+            shipRequest(
               'fbaExtensionCreate',
               { kind: creating!.kind },
               extensionBody(creating!.kind, String(values.first ?? ''), String(values.second ?? '')),

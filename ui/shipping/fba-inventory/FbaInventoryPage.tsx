@@ -15,7 +15,7 @@ import {
   type TableColumn,
 } from '../../shell/blocks';
 import { useSession } from '../../shell/sign-in/context';
-import { shippingRequest } from '../requests';
+import { shipRequest } from '../requests';
 import { shopLabel, shopsOf, total, type FbaSnapshot } from './model';
 
 const SYNC_SCOPE = 'vezade:inventory:act';
@@ -34,7 +34,7 @@ export default function FbaInventoryPage() {
   const sync = async (reload: () => Promise<void>) => {
     setSyncing(true);
     try {
-      const answer = (await sendRequest(api, shippingRequest('fbaInventorySync'))) as {
+      const answer = (await sendRequest(api, shipRequest('fbaInventorySync'))) as {
         shops?: number;
         synced?: number;
       } | null;
@@ -114,7 +114,7 @@ export default function FbaInventoryPage() {
         'SP-API FBA Inventory 同步快照:可售 / 预留 / 不可售 / 入库处理中 / 在途 / 待接收。每小时自动同步,也可手动触发。',
       )}
       name="fba-inventory"
-      request={shippingRequest('fbaInventoryList')}
+      request={shipRequest('fbaInventoryList')}
       read={(answer, filters) => {
         const rows = readList<FbaSnapshot>(answer);
         return filters.shop ? rows.filter((r) => r.shop_id === filters.shop) : rows;
