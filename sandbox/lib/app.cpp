@@ -93,6 +93,8 @@ App::App(Options opts)
   add_warehouse_order_routes(*this);
   add_dashboard_routes(*this);
   add_inventory_routes(*this);
+  add_purchase_document_routes(*this);
+  add_purchase_report_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

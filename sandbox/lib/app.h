@@ -102,5 +102,8 @@ void set_release_train(App& app, const std::string& channel, const json& train);
 std::vector<CollectionDecl> declared_collections();
 // Inventory views, the ledger operations and the Amazon inventory snapshots (lib/domains/).
 void add_inventory_routes(App& app);
+// Finance payments of the purchase documents; purchase reports, template expansion, export tasks.
+void add_purchase_document_routes(App& app);
+void add_purchase_report_routes(App& app);
 
 }  // namespace velmor::sandbox

@@ -72,6 +72,8 @@ std::vector<CollectionDecl> declared_collections() {
     for (auto& decl : domain()) all.push_back(std::move(decl));
   }
   for (auto& decl : inventory_collections()) all.push_back(std::move(decl));
+  for (auto& decl : purchase_document_collections()) all.push_back(std::move(decl));
+  for (auto& decl : purchase_report_collections()) all.push_back(std::move(decl));
   return all;
 }
 

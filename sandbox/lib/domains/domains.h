@@ -18,5 +18,8 @@ std::vector<CollectionDecl> warehouse_order_collections();
 std::vector<CollectionDecl> shipping_collections();
 std::vector<CollectionDecl> dashboard_collections();
 std::vector<CollectionDecl> inventory_collections();
+// Preprocess, change, finance and consumable purchase documents; plan templates.
+std::vector<CollectionDecl> purchase_document_collections();
+std::vector<CollectionDecl> purchase_report_collections();
 
 }  // namespace velmor::sandbox

@@ -136,3 +136,5 @@ export {
   type ActionAsk,
   type BatchResult,
 } from './statusActions';
+export { FormDialog, type FormDialogProps } from './FormDialog';
+export { usePageShown } from './usePageShown';
