@@ -103,9 +103,9 @@ void record_result(json& order, const json& body) {
   if (!body.contains("passQty")) throw ApiError(400, "缺少字段 passQty");
   if (pass > total) throw ApiError(400, "合格数量不能超过加工数量");
   if (pass + fail + rework > total) throw ApiError(400, "合格、不合格与返工数量之和超过加工数量");
-  order["passedQuantity"] = pass;
-  order["failedQuantity"] = fail;
-  order["reworkQuantity"] = rework;
+  order["passedQuantity"] = static_cast<long long>(pass);
+  order["failedQuantity"] = static_cast<long long>(fail);
+  order["reworkQuantity"] = static_cast<long long>(rework);
   if (auto remark = optional_string(body, "remark")) order["resultRemark"] = *remark;
 }
 
@@ -264,17 +264,19 @@ Action apply_change() {
   return {"apply", {"approved"}, "applied", nullptr,
           [](const json& change, const json&, const HookContext& ctx) {
             const std::string id = change.value("purchaseOrderId", "");
-            auto updated = ctx.store.update(kOrders, ctx.scope, id, [&](json& po) {
-              const std::string status = po.value("poStatus", "");
-              if (status == "closed" || status == "cancelled")
-                throw ApiError(409, "采购单已" + std::string(status == "closed" ? "关闭" : "取消") +
-                                        "，不能应用变更");
-              if (!po.contains("items") || !po["items"].is_array()) po["items"] = json::array();
-              write_change(po, change, ctx);
-              po["updatedAt"] = iso_now();
-              recompute_order(po, ctx);
-            });
-            if (!updated) throw ApiError(404, "采购单不存在：" + id);
+            auto current = ctx.store.get(kOrders, ctx.scope, id);
+            if (!current) throw ApiError(404, "采购单不存在：" + id);
+            const std::string status = current->value("poStatus", "");
+            if (status == "closed" || status == "cancelled")
+              throw ApiError(409, "采购单已" + std::string(status == "closed" ? "关闭" : "取消") +
+                                      "，不能应用变更");
+            // The new order is worked out first (it reads the products), then stored in one write.
+            json po = *current;
+            if (!po.contains("items") || !po["items"].is_array()) po["items"] = json::array();
+            write_change(po, change, ctx);
+            po["updatedAt"] = iso_now();
+            recompute_order(po, ctx);
+            ctx.store.update(kOrders, ctx.scope, id, [&](json& stored) { stored = po; });
           }};
 }
 

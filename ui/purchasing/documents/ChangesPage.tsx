@@ -103,7 +103,10 @@ function useChangeKind(): DocumentKind<ChangeOrder> {
           {
             key: 'afterValue',
             label: t('change.modal.afterValue', 'After Value'),
-            hint: t('change.modal.afterHint', 'Name the SKU where the order has several lines, e.g. "VM-1001 120"'),
+            hint: t(
+              'change.modal.afterHint',
+              'Name the SKU where the order has several lines, e.g. "VM-1001 120"',
+            ),
           },
           { key: 'reason', label: t('change.modal.reason', 'Change Reason'), kind: 'textarea', full: true },
         ],
@@ -137,7 +140,8 @@ function useChangeKind(): DocumentKind<ChangeOrder> {
             from: ['pending'],
             danger: true,
             ask: { kind: 'prompt', title: t('change.rejectReason', 'Reject reason?'), required: true },
-            send: (r, comment) => purchaseDocRequest('changeAction', { id: r.id, action: 'reject' }, { comment }),
+            send: (r, comment) =>
+              purchaseDocRequest('changeAction', { id: r.id, action: 'reject' }, { comment }),
           }),
           action<ChangeOrder>({
             key: 'apply',

@@ -68,8 +68,18 @@ function useConsumableKind(): DocumentKind<ConsumableOrder> {
               />
             ),
           },
-          { key: 'quantity', label: t('consumablePurchase.modal.quantity', 'Quantity'), kind: 'number', width: 110 },
-          { key: 'unitPrice', label: t('consumablePurchase.modal.unitPrice', 'Unit Price'), kind: 'number', width: 110 },
+          {
+            key: 'quantity',
+            label: t('consumablePurchase.modal.quantity', 'Quantity'),
+            kind: 'number',
+            width: 110,
+          },
+          {
+            key: 'unitPrice',
+            label: t('consumablePurchase.modal.unitPrice', 'Unit Price'),
+            kind: 'number',
+            width: 110,
+          },
           { key: 'remark', label: t('consumablePurchase.modal.remark', 'Remark'), kind: 'text' },
         ]}
       />
@@ -157,7 +167,11 @@ function useConsumableKind(): DocumentKind<ConsumableOrder> {
             label: t('finance.modal.currency', 'Currency'),
             kind: 'custom',
             render: ({ value, onChange }) => (
-              <CurrencyPicker label={false} value={value as string} onChange={(code) => onChange(code ?? '')} />
+              <CurrencyPicker
+                label={false}
+                value={value as string}
+                onChange={(code) => onChange(code ?? '')}
+              />
             ),
           },
           {
@@ -217,13 +231,20 @@ function useConsumableKind(): DocumentKind<ConsumableOrder> {
               {
                 kind: 'confirm',
                 title: t('consumablePurchase.confirmCancelTitle', '取消耗材采购单?'),
-                message: t('consumablePurchase.confirmCancel', { defaultValue: 'Confirm cancel {{no}}?', no: no(r) }),
+                message: t('consumablePurchase.confirmCancel', {
+                  defaultValue: 'Confirm cancel {{no}}?',
+                  no: no(r),
+                }),
                 confirmText: t('actions.cancel', { ns: 'vezade-common', defaultValue: 'Cancel' }),
               },
               { kind: 'prompt', title: t('consumablePurchase.cancelReason', 'Cancel reason (optional)') },
             ],
             send: (r, reason) =>
-              purchaseDocRequest('consumableAction', { id: r.id, action: 'cancel' }, reason ? { reason } : {}),
+              purchaseDocRequest(
+                'consumableAction',
+                { id: r.id, action: 'cancel' },
+                reason ? { reason } : {},
+              ),
           }),
         ],
       },

@@ -113,17 +113,17 @@ export function useKindAction(prefix: string) {
         send: (record: T, input: string | undefined) => RequestSpec;
       },
     ): StatusAction<T> => {
-    const { send, ...rest } = action;
-    return {
-      ...rest,
-      request: (record, input) => sendRequest(api, send(record, input)),
-      success: t(`${prefix}.actionSuccess`, { defaultValue: '{{action}} succeeded', action: action.key }),
-      failure: (e) =>
-        failureSentence(
-          t(`${prefix}.actionFailed`, { defaultValue: '{{action}} failed', action: action.key }),
-          e,
-        ),
-    };
+      const { send, ...rest } = action;
+      return {
+        ...rest,
+        request: (record, input) => sendRequest(api, send(record, input)),
+        success: t(`${prefix}.actionSuccess`, { defaultValue: '{{action}} succeeded', action: action.key }),
+        failure: (e) =>
+          failureSentence(
+            t(`${prefix}.actionFailed`, { defaultValue: '{{action}} failed', action: action.key }),
+            e,
+          ),
+      };
     },
     [t, api, prefix],
   );
@@ -143,17 +143,15 @@ export function DocumentPage<T extends { id: string }>({ kind }: { kind: Documen
     () => ({
       ...kind.actions,
       actions: [
-        ...(kind.forms ?? []).map(
-          (form): StatusAction<T> => ({
-            key: form.key,
-            label: form.label,
-            from: form.from,
-            when: form.when,
-            disabled: form.disabled,
-            primary: form.primary,
-            open: (record) => setOpen({ form, record, reload: reloadRef.current }),
-          }),
-        ),
+        ...(kind.forms ?? []).map((form): StatusAction<T> => ({
+          key: form.key,
+          label: form.label,
+          from: form.from,
+          when: form.when,
+          disabled: form.disabled,
+          primary: form.primary,
+          open: (record) => setOpen({ form, record, reload: reloadRef.current }),
+        })),
         ...kind.actions.actions,
       ],
     }),

@@ -81,7 +81,11 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
             />
           ),
         },
-        { key: 'supplierName', label: t('finance.col.supplier', 'Supplier'), render: (r) => r.supplierName || '-' },
+        {
+          key: 'supplierName',
+          label: t('finance.col.supplier', 'Supplier'),
+          render: (r) => r.supplierName || '-',
+        },
         { key: 'poNumber', label: t('finance.col.po', 'PO'), render: (r) => r.poNumber || '-' },
         {
           key: 'amount',
@@ -140,7 +144,11 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
             label: t('finance.modal.currency', 'Currency'),
             kind: 'custom',
             render: ({ value, onChange }) => (
-              <CurrencyPicker label={false} value={value as string} onChange={(code) => onChange(code ?? '')} />
+              <CurrencyPicker
+                label={false}
+                value={value as string}
+                onChange={(code) => onChange(code ?? '')}
+              />
             ),
           },
           { key: 'invoiceDate', label: t('finance.modal.invoiceDate', 'Invoice Date'), kind: 'date' },
@@ -163,7 +171,8 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
           key: 'pay',
           label: t('finance.recordPayBtn', 'Record Payment'),
           disabled: (r) => r.paymentStatus === 'paid',
-          title: (r) => t('finance.modal.payTitle', { defaultValue: 'Record Payment — {{no}}', no: r.formNo ?? '' }),
+          title: (r) =>
+            t('finance.modal.payTitle', { defaultValue: 'Record Payment — {{no}}', no: r.formNo ?? '' }),
           intro: (r) => (
             <Typography.Text>
               {t('finance.modal.paySummary', {
@@ -175,7 +184,12 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
             </Typography.Text>
           ),
           fields: [
-            { key: 'payAmount', label: t('finance.modal.payAmount', 'Payment Amount'), kind: 'number', required: true },
+            {
+              key: 'payAmount',
+              label: t('finance.modal.payAmount', 'Payment Amount'),
+              kind: 'number',
+              required: true,
+            },
             {
               key: 'payMethod',
               label: t('finance.modal.payMethod', 'Payment Method'),

@@ -211,7 +211,11 @@ function usePreprocessKind(): DocumentKind<PreprocessOrder> {
               purchaseDocRequest('preprocessAction', { id: r.id, action: 'result' }, result.body),
               failed,
             );
-            await sendWrite(api, purchaseDocRequest('preprocessAction', { id: r.id, action: 'complete' }), failed);
+            await sendWrite(
+              api,
+              purchaseDocRequest('preprocessAction', { id: r.id, action: 'complete' }),
+              failed,
+            );
           },
         },
       ],
@@ -244,7 +248,11 @@ function usePreprocessKind(): DocumentKind<PreprocessOrder> {
               { kind: 'prompt', title: t('preprocess.cancelReason', 'Cancel reason (optional)') },
             ],
             send: (r, reason) =>
-              purchaseDocRequest('preprocessAction', { id: r.id, action: 'cancel' }, reason ? { reason } : {}),
+              purchaseDocRequest(
+                'preprocessAction',
+                { id: r.id, action: 'cancel' },
+                reason ? { reason } : {},
+              ),
           }),
         ],
       },

@@ -69,10 +69,28 @@ export default function DownloadCenterPage() {
               />
             ),
           },
-          { key: 'rowsCount', label: t('download.col.rows', '行数'), align: 'right', render: (r) => (r.rowsCount == null ? '-' : String(r.rowsCount)) },
-          { key: 'fileSizeBytes', label: t('download.col.size', '大小(KB)'), align: 'right', render: (r) => sizeKb(r.fileSizeBytes) },
-          { key: 'createTime', label: t('download.col.createTime', '创建时间'), render: (r) => formatDateTime(r.createTime, { missing: '-' }) },
-          { key: 'doneTime', label: t('download.col.doneTime', '完成时间'), render: (r) => formatDateTime(r.doneTime, { missing: '-' }) },
+          {
+            key: 'rowsCount',
+            label: t('download.col.rows', '行数'),
+            align: 'right',
+            render: (r) => (r.rowsCount == null ? '-' : String(r.rowsCount)),
+          },
+          {
+            key: 'fileSizeBytes',
+            label: t('download.col.size', '大小(KB)'),
+            align: 'right',
+            render: (r) => sizeKb(r.fileSizeBytes),
+          },
+          {
+            key: 'createTime',
+            label: t('download.col.createTime', '创建时间'),
+            render: (r) => formatDateTime(r.createTime, { missing: '-' }),
+          },
+          {
+            key: 'doneTime',
+            label: t('download.col.doneTime', '完成时间'),
+            render: (r) => formatDateTime(r.doneTime, { missing: '-' }),
+          },
         ]}
         headerActions={(ctx) => (
           <Button type="primary" icon={<PlusOutlined />} onClick={() => setCreating(ctx)}>
@@ -88,7 +106,9 @@ export default function DownloadCenterPage() {
                 icon={<DownloadOutlined />}
                 aria-label={t('download.open', 'download')}
                 title={t('download.open', 'download')}
-                onClick={() => void openFile(r.contentUrl ?? '').catch((e: unknown) => toast.error(errorMessage(e)))}
+                onClick={() =>
+                  void openFile(r.contentUrl ?? '').catch((e: unknown) => toast.error(errorMessage(e)))
+                }
               />
             )}
             <Button

@@ -48,7 +48,11 @@ export default function DetailReportPage() {
       ),
     ],
     columns: [
-      { key: 'poNumber', label: col('poNumber', 'PO No.'), render: (r) => <Typography.Text code>{show(r.poNumber)}</Typography.Text> },
+      {
+        key: 'poNumber',
+        label: col('poNumber', 'PO No.'),
+        render: (r) => <Typography.Text code>{show(r.poNumber)}</Typography.Text>,
+      },
       {
         key: 'poStatus',
         label: col('status', 'Status'),
@@ -57,9 +61,24 @@ export default function DetailReportPage() {
       { key: 'supplierName', label: col('supplier', 'Supplier'), render: (r) => show(r.supplierName) },
       { key: 'skuCode', label: col('sku', 'SKU'), render: (r) => show(r.skuCode) },
       { key: 'skuName', label: col('name', 'Name'), render: (r) => show(r.skuName) },
-      { key: 'quantity', label: col('quantity', 'Quantity'), align: 'right', render: (r) => String(r.quantity ?? 0) },
-      { key: 'receivedQuantity', label: col('received', 'Received'), align: 'right', render: (r) => String(r.receivedQuantity ?? 0) },
-      { key: 'unitPrice', label: col('unitPrice', 'Unit Price'), align: 'right', render: (r) => show(r.unitPrice) },
+      {
+        key: 'quantity',
+        label: col('quantity', 'Quantity'),
+        align: 'right',
+        render: (r) => String(r.quantity ?? 0),
+      },
+      {
+        key: 'receivedQuantity',
+        label: col('received', 'Received'),
+        align: 'right',
+        render: (r) => String(r.receivedQuantity ?? 0),
+      },
+      {
+        key: 'unitPrice',
+        label: col('unitPrice', 'Unit Price'),
+        align: 'right',
+        render: (r) => show(r.unitPrice),
+      },
       {
         key: 'amount',
         label: col('amount', 'Amount'),
@@ -77,7 +96,9 @@ export default function DetailReportPage() {
       }));
       return (
         <>
-          <Tag>{t('reportDetail.summary.rows', { defaultValue: 'Detail rows: {{count}}', count: s.totalRows })}</Tag>
+          <Tag>
+            {t('reportDetail.summary.rows', { defaultValue: 'Detail rows: {{count}}', count: s.totalRows })}
+          </Tag>
           <Tag>
             {t('reportDetail.summary.totalQty', {
               defaultValue: 'Total qty: {{count}}',

@@ -47,8 +47,16 @@ export default function PaymentReportPage() {
       ),
     ],
     columns: [
-      { key: 'paymentNo', label: col('paymentNo', 'Payment No.'), render: (r) => r.paymentNo || String(r.id ?? '').slice(0, 8) },
-      { key: 'financeFormNo', label: col('financeForm', 'Finance Document'), render: (r) => show(r.financeFormNo) },
+      {
+        key: 'paymentNo',
+        label: col('paymentNo', 'Payment No.'),
+        render: (r) => r.paymentNo || String(r.id ?? '').slice(0, 8),
+      },
+      {
+        key: 'financeFormNo',
+        label: col('financeForm', 'Finance Document'),
+        render: (r) => show(r.financeFormNo),
+      },
       { key: 'poNumber', label: col('po', 'PO'), render: (r) => show(r.poNumber) },
       { key: 'supplierName', label: col('supplier', 'Supplier'), render: (r) => show(r.supplierName) },
       {
@@ -57,7 +65,11 @@ export default function PaymentReportPage() {
         align: 'right',
         render: (r) => (r.amount == null ? '-' : `${r.amount} ${r.currency ?? ''}`.trim()),
       },
-      { key: 'method', label: col('method', 'Payment Method'), render: (r) => (r.method ? <Tag>{methodLabel(r.method)}</Tag> : '-') },
+      {
+        key: 'method',
+        label: col('method', 'Payment Method'),
+        render: (r) => (r.method ? <Tag>{methodLabel(r.method)}</Tag> : '-'),
+      },
       { key: 'reference', label: col('reference', 'Reference'), render: (r) => show(r.reference) },
       { key: 'paidAt', label: col('paidAt', 'Payment Date'), render: (r) => day(r.paidAt) || '-' },
     ],
@@ -69,7 +81,9 @@ export default function PaymentReportPage() {
       }));
       return (
         <>
-          <Tag>{t('reportPayment.summary.rows', { defaultValue: 'Payments: {{count}}', count: s.totalRows })}</Tag>
+          <Tag>
+            {t('reportPayment.summary.rows', { defaultValue: 'Payments: {{count}}', count: s.totalRows })}
+          </Tag>
           <Tag>
             {t('reportPayment.summary.totalAmount', {
               defaultValue: 'Total amount: {{amount}}',

@@ -43,13 +43,27 @@ export default function ReceiveReportPage() {
     request: (filters) => purchaseDocRequest('reportReceive', undefined, filters),
     filters: [f.dateFrom, f.dateTo, f.supplier, f.warehouse, f.product],
     columns: [
-      { key: 'poNumber', label: col('poNumber', 'PO No.'), render: (r) => <Typography.Text code>{show(r.poNumber)}</Typography.Text> },
+      {
+        key: 'poNumber',
+        label: col('poNumber', 'PO No.'),
+        render: (r) => <Typography.Text code>{show(r.poNumber)}</Typography.Text>,
+      },
       { key: 'supplierName', label: col('supplier', 'Supplier'), render: (r) => show(r.supplierName) },
       { key: 'warehouseName', label: col('warehouse', 'Warehouse'), render: (r) => show(r.warehouseName) },
       { key: 'skuCode', label: col('sku', 'SKU'), render: (r) => show(r.skuCode) },
       { key: 'skuName', label: col('name', 'Name'), render: (r) => show(r.skuName) },
-      { key: 'orderedQuantity', label: col('orderedQty', 'Ordered Qty'), align: 'right', render: (r) => String(r.orderedQuantity ?? 0) },
-      { key: 'receivedQuantity', label: col('receivedQty', 'Received Qty'), align: 'right', render: (r) => String(r.receivedQuantity ?? 0) },
+      {
+        key: 'orderedQuantity',
+        label: col('orderedQty', 'Ordered Qty'),
+        align: 'right',
+        render: (r) => String(r.orderedQuantity ?? 0),
+      },
+      {
+        key: 'receivedQuantity',
+        label: col('receivedQty', 'Received Qty'),
+        align: 'right',
+        render: (r) => String(r.receivedQuantity ?? 0),
+      },
       {
         key: 'shortQuantity',
         label: col('shortQty', 'Short Qty'),
@@ -61,7 +75,11 @@ export default function ReceiveReportPage() {
             <StatusChip status="none" tones={{ none: 'success' }} label={() => '0'} />
           ),
       },
-      { key: 'receivedAt', label: col('receivedAt', 'Received Date'), render: (r) => day(r.receivedAt) || '-' },
+      {
+        key: 'receivedAt',
+        label: col('receivedAt', 'Received Date'),
+        render: (r) => day(r.receivedAt) || '-',
+      },
     ],
     empty: t('reportReceive.empty', 'No receiving data'),
     summary: (rows, answer) => {
@@ -72,7 +90,12 @@ export default function ReceiveReportPage() {
       }));
       return (
         <>
-          <Tag>{t('reportReceive.summary.rows', { defaultValue: 'Receiving rows: {{count}}', count: s.totalRows })}</Tag>
+          <Tag>
+            {t('reportReceive.summary.rows', {
+              defaultValue: 'Receiving rows: {{count}}',
+              count: s.totalRows,
+            })}
+          </Tag>
           <Tag>
             {t('reportReceive.summary.totalOrdered', {
               defaultValue: 'Total ordered: {{count}}',

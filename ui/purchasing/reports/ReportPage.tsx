@@ -52,7 +52,10 @@ export function useReportFilters() {
       />
     ),
   });
-  const picker = (key: string, render: (value: string, set: (v: string) => void) => ReactNode): ListFilter => ({
+  const picker = (
+    key: string,
+    render: (value: string, set: (v: string) => void) => ReactNode,
+  ): ListFilter => ({
     key,
     kind: 'custom',
     live: false,
@@ -71,7 +74,12 @@ export function useReportFilters() {
     warehouse: picker('warehouseId', (value, set) => (
       <WarehousePicker label={false} value={value} onChange={(id) => set(id ?? '')} />
     )),
-    select: (key: string, label: string, options: { value: string; label: string }[], live = false): ListFilter => ({
+    select: (
+      key: string,
+      label: string,
+      options: { value: string; label: string }[],
+      live = false,
+    ): ListFilter => ({
       key,
       kind: 'custom',
       label,
@@ -110,7 +118,9 @@ export function ReportPage<T extends object>({ decl }: { decl: ReportDecl<T> }) 
       filters={decl.filters}
       initialFilters={decl.initialFilters}
       columns={decl.columns}
-      rowKey={(r) => String((r as { id?: unknown; groupKey?: unknown }).id ?? (r as { groupKey?: unknown }).groupKey ?? '')}
+      rowKey={(r) =>
+        String((r as { id?: unknown; groupKey?: unknown }).id ?? (r as { groupKey?: unknown }).groupKey ?? '')
+      }
       summary={decl.summary}
       texts={{
         empty: decl.empty,

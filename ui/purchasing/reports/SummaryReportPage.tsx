@@ -68,17 +68,48 @@ export default function SummaryReportPage() {
     ],
     columns: [
       { key: 'groupKey', label: groupLabel(groupBy), render: (r) => show(r.groupLabel || r.groupKey) },
-      { key: 'orderCount', label: col('orderCount', 'Orders'), align: 'right', render: (r) => show(r.orderCount) },
-      { key: 'totalQuantity', label: col('totalQty', 'Total Qty'), align: 'right', render: (r) => show(r.totalQuantity) },
-      { key: 'receivedQuantity', label: col('receivedQty', 'Received Qty'), align: 'right', render: (r) => show(r.receivedQuantity) },
-      { key: 'totalAmount', label: col('totalAmount', 'Total Amount'), align: 'right', render: (r) => show(r.totalAmount) },
-      { key: 'paidAmount', label: col('paidAmount', 'Paid Amount'), align: 'right', render: (r) => show(r.paidAmount) },
+      {
+        key: 'orderCount',
+        label: col('orderCount', 'Orders'),
+        align: 'right',
+        render: (r) => show(r.orderCount),
+      },
+      {
+        key: 'totalQuantity',
+        label: col('totalQty', 'Total Qty'),
+        align: 'right',
+        render: (r) => show(r.totalQuantity),
+      },
+      {
+        key: 'receivedQuantity',
+        label: col('receivedQty', 'Received Qty'),
+        align: 'right',
+        render: (r) => show(r.receivedQuantity),
+      },
+      {
+        key: 'totalAmount',
+        label: col('totalAmount', 'Total Amount'),
+        align: 'right',
+        render: (r) => show(r.totalAmount),
+      },
+      {
+        key: 'paidAmount',
+        label: col('paidAmount', 'Paid Amount'),
+        align: 'right',
+        render: (r) => show(r.paidAmount),
+      },
       {
         key: 'progress',
         label: col('payProgress', 'Payment Progress'),
         render: (r) => {
           const p = payProgress(r.paidAmount, r.totalAmount);
-          return <StatusChip status={progressTone(p)} tones={{ [progressTone(p)]: progressTone(p) }} label={() => `${p}%`} />;
+          return (
+            <StatusChip
+              status={progressTone(p)}
+              tones={{ [progressTone(p)]: progressTone(p) }}
+              label={() => `${p}%`}
+            />
+          );
         },
       },
     ],
@@ -130,4 +161,3 @@ export default function SummaryReportPage() {
   };
   return <ReportPage decl={decl} />;
 }
-

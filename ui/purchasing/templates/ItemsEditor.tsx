@@ -6,7 +6,13 @@ import { useTranslation } from 'react-i18next';
 import { DocumentLineEditor, FormGrid } from '../../shell/blocks';
 import { emptyItem, emptySub, type TemplateItem, type TemplateSub } from './model';
 
-export function ItemsEditor({ items, onChange }: { items: TemplateItem[]; onChange: (items: TemplateItem[]) => void }) {
+export function ItemsEditor({
+  items,
+  onChange,
+}: {
+  items: TemplateItem[];
+  onChange: (items: TemplateItem[]) => void;
+}) {
   const { t } = useTranslation('vezade-purchase');
   const update = (index: number, patch: Partial<TemplateItem>) =>
     onChange(items.map((item, i) => (i === index ? { ...item, ...patch } : item)));

@@ -1,7 +1,13 @@
 // Purchase plan templates: reusable item lists the service expands (materialises) into plan data.
 import { useState } from 'react';
 import { Button, Modal, Typography } from 'antd';
-import { DeleteOutlined, EditOutlined, EyeOutlined, NodeExpandOutlined, PlusOutlined } from '@ant-design/icons';
+import {
+  DeleteOutlined,
+  EditOutlined,
+  EyeOutlined,
+  NodeExpandOutlined,
+  PlusOutlined,
+} from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import {
   FormDialog,
@@ -17,7 +23,15 @@ import {
 import { errorMessage } from '../../shell/api';
 import { purchaseDocRequest } from '../requests';
 import { ItemsEditor } from './ItemsEditor';
-import { copyText, emptyItem, itemsOf, templateBody, type PlanTemplate, type TemplateDetail, type TemplateItem } from './model';
+import {
+  copyText,
+  emptyItem,
+  itemsOf,
+  templateBody,
+  type PlanTemplate,
+  type TemplateDetail,
+  type TemplateItem,
+} from './model';
 
 type Editing = { id: string | null; name: string; remark: string; items: TemplateItem[] } | null;
 
@@ -29,7 +43,8 @@ export default function TemplatesPage() {
   const [viewing, setViewing] = useState<TemplateDetail | null>(null);
   const [reload, setReload] = useState<{ run: () => Promise<void> }>({ run: async () => {} });
   const failed = (e: unknown) => toast.error(errorMessage(e));
-  const detail = (r: PlanTemplate) => sendRequest(api, purchaseDocRequest('templateGet', { id: r.id })) as Promise<TemplateDetail>;
+  const detail = (r: PlanTemplate) =>
+    sendRequest(api, purchaseDocRequest('templateGet', { id: r.id })) as Promise<TemplateDetail>;
 
   const openEditor = (next: NonNullable<Editing>, ctx: ListContext<PlanTemplate>) => {
     setReload({ run: ctx.reload });
@@ -39,7 +54,10 @@ export default function TemplatesPage() {
   const edit = async (r: PlanTemplate, ctx: ListContext<PlanTemplate>) => {
     try {
       const d = await detail(r);
-      openEditor({ id: r.id, name: d.model?.name ?? '', remark: d.model?.remark ?? '', items: itemsOf(d) }, ctx);
+      openEditor(
+        { id: r.id, name: d.model?.name ?? '', remark: d.model?.remark ?? '', items: itemsOf(d) },
+        ctx,
+      );
     } catch (e) {
       failed(e);
     }
@@ -81,7 +99,15 @@ export default function TemplatesPage() {
     await ctx.reload();
   };
   const icon = (label: string, node: React.ReactNode, run: () => void, danger = false) => (
-    <Button size="small" type="text" danger={danger} icon={node} aria-label={label} title={label} onClick={run} />
+    <Button
+      size="small"
+      type="text"
+      danger={danger}
+      icon={node}
+      aria-label={label}
+      title={label}
+      onClick={run}
+    />
   );
 
   return (
@@ -94,12 +120,17 @@ export default function TemplatesPage() {
         paging={{ mode: 'none' }}
         texts={{ empty: t('template.empty', '暂无模板') }}
         columns={[
-          { key: 'name', label: t('template.col.name', '模板名'), render: (r) => <Typography.Text strong>{r.name || '-'}</Typography.Text> },
+          {
+            key: 'name',
+            label: t('template.col.name', '模板名'),
+            render: (r) => <Typography.Text strong>{r.name || '-'}</Typography.Text>,
+          },
           { key: 'remark', label: t('template.col.remark', '备注'), render: (r) => r.remark || '-' },
           {
             key: 'isRun',
             label: t('template.col.isRun', '已使用'),
-            render: (r) => (r.isRun ? <StatusChip status="run" tones={{ run: 'success' }} label={() => '✓'} /> : '-'),
+            render: (r) =>
+              r.isRun ? <StatusChip status="run" tones={{ run: 'success' }} label={() => '✓'} /> : '-',
           },
           {
             key: 'refreshTime',
@@ -120,8 +151,17 @@ export default function TemplatesPage() {
           <>
             {icon(t('template.view', '查看'), <EyeOutlined />, () => void view(r))}
             {icon(t('template.edit', '编辑'), <EditOutlined />, () => void edit(r, ctx))}
-            {icon(t('template.materialize', '展开为计划'), <NodeExpandOutlined />, () => void materialise(r, ctx))}
-            {icon(t('actions.delete', { ns: 'vezade-common', defaultValue: 'Delete' }), <DeleteOutlined />, () => void remove(r, ctx), true)}
+            {icon(
+              t('template.materialize', '展开为计划'),
+              <NodeExpandOutlined />,
+              () => void materialise(r, ctx),
+            )}
+            {icon(
+              t('actions.delete', { ns: 'vezade-common', defaultValue: 'Delete' }),
+              <DeleteOutlined />,
+              () => void remove(r, ctx),
+              true,
+            )}
           </>
         )}
       />
@@ -134,7 +174,9 @@ export default function TemplatesPage() {
           { key: 'name', label: t('template.col.name', '模板名'), required: true, full: true },
           { key: 'remark', label: t('template.col.remark', '备注'), kind: 'textarea', full: true },
         ]}
-        validate={(values) => (String(values.name ?? '').trim() ? null : t('template.nameRequired', '请填写模板名'))}
+        validate={(values) =>
+          String(values.name ?? '').trim() ? null : t('template.nameRequired', '请填写模板名')
+        }
         submitText={t('template.save', '保存')}
         cancelText={t('template.cancel', '取消')}
         idPrefix="template"
@@ -142,11 +184,18 @@ export default function TemplatesPage() {
         onClose={() => setEditing(null)}
         onSubmit={async (values) => {
           const id = editing?.id ?? null;
-          const body = templateBody(String(values.name ?? ''), String(values.remark ?? ''), items, id !== null);
+          const body = templateBody(
+            String(values.name ?? ''),
+            String(values.remark ?? ''),
+            items,
+            id !== null,
+          );
           try {
             await sendRequest(
               api,
-              id ? purchaseDocRequest('templateUpdate', { id }, body) : purchaseDocRequest('templateCreate', undefined, body),
+              id
+                ? purchaseDocRequest('templateUpdate', { id }, body)
+                : purchaseDocRequest('templateCreate', undefined, body),
             );
           } catch (e) {
             failed(e);

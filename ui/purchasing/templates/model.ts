@@ -37,7 +37,13 @@ const key = () => `tpl-${++seq}`;
 const text = (v: unknown) => (v === undefined || v === null ? '' : String(v));
 
 export const emptySub = (): TemplateSub => ({ key: key(), sku: '', marketplaceId: '', needShip: '' });
-export const emptyItem = (): TemplateItem => ({ key: key(), materialId: '', planAmount: '', itemPrice: '', subs: [] });
+export const emptyItem = (): TemplateItem => ({
+  key: key(),
+  materialId: '',
+  planAmount: '',
+  itemPrice: '',
+  subs: [],
+});
 
 /** The editor's items of a stored template (prices as numbers, the rest as typed texts). */
 export function itemsOf(detail: TemplateDetail | null | undefined): TemplateItem[] {
@@ -55,7 +61,8 @@ export function itemsOf(detail: TemplateDetail | null | undefined): TemplateItem
       })),
     };
     if ('invAmount' in raw) item.invAmount = raw.invAmount;
-    if ('orderPrice' in raw) item.orderPrice = raw.orderPrice == null ? raw.orderPrice : Number(raw.orderPrice);
+    if ('orderPrice' in raw)
+      item.orderPrice = raw.orderPrice == null ? raw.orderPrice : Number(raw.orderPrice);
     return item;
   });
 }
