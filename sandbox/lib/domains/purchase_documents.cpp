@@ -229,7 +229,7 @@ void write_change(json& po, const json& change, const HookContext& ctx) {
     json line{{"skuId", material->value("id", "")},
               {"skuCode", material->value("skuCode", "")},
               {"productCode", material->value("skuCode", "")},
-              {"quantity", rest[0]},
+              {"quantity", static_cast<long long>(rest[0])},
               {"unitPrice", rest.size() > 1 ? rest[1] : 0.0},
               {"receivedQty", 0}};
     po["items"].push_back(line);

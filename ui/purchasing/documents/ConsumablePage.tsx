@@ -158,16 +158,22 @@ function useConsumableKind(): DocumentKind<ConsumableOrder> {
             label: t('consumablePurchase.col.supplier', 'Supplier'),
             kind: 'custom',
             required: true,
-            render: ({ value, onChange }) => (
-              <SupplierPicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+            render: ({ value, onChange, id }) => (
+              <SupplierPicker
+                id={id}
+                label={false}
+                value={value as string}
+                onChange={(id) => onChange(id ?? '')}
+              />
             ),
           },
           {
             key: 'currency',
             label: t('finance.modal.currency', 'Currency'),
             kind: 'custom',
-            render: ({ value, onChange }) => (
+            render: ({ value, onChange, id }) => (
               <CurrencyPicker
+                id={id}
                 label={false}
                 value={value as string}
                 onChange={(code) => onChange(code ?? '')}

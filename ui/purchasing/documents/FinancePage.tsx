@@ -133,8 +133,13 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
             key: 'supplierId',
             label: t('finance.col.supplier', 'Supplier'),
             kind: 'custom',
-            render: ({ value, onChange }) => (
-              <SupplierPicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+            render: ({ value, onChange, id }) => (
+              <SupplierPicker
+                id={id}
+                label={false}
+                value={value as string}
+                onChange={(id) => onChange(id ?? '')}
+              />
             ),
           },
           { key: 'poId', label: t('finance.modal.poId', 'Linked PO ID / Number') },
@@ -143,8 +148,9 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
             key: 'currency',
             label: t('finance.modal.currency', 'Currency'),
             kind: 'custom',
-            render: ({ value, onChange }) => (
+            render: ({ value, onChange, id }) => (
               <CurrencyPicker
+                id={id}
                 label={false}
                 value={value as string}
                 onChange={(code) => onChange(code ?? '')}

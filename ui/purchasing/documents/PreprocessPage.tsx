@@ -138,8 +138,13 @@ function usePreprocessKind(): DocumentKind<PreprocessOrder> {
             label: t('preprocess.col.sku', 'SKU'),
             kind: 'custom',
             required: true,
-            render: ({ value, onChange }) => (
-              <ProductPicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+            render: ({ value, onChange, id }) => (
+              <ProductPicker
+                id={id}
+                label={false}
+                value={value as string}
+                onChange={(id) => onChange(id ?? '')}
+              />
             ),
           },
           {
@@ -147,8 +152,13 @@ function usePreprocessKind(): DocumentKind<PreprocessOrder> {
             label: t('preprocess.col.warehouse', 'Warehouse'),
             kind: 'custom',
             required: true,
-            render: ({ value, onChange }) => (
-              <WarehousePicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+            render: ({ value, onChange, id }) => (
+              <WarehousePicker
+                id={id}
+                label={false}
+                value={value as string}
+                onChange={(id) => onChange(id ?? '')}
+              />
             ),
           },
           {
