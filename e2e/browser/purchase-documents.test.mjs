@@ -9,7 +9,16 @@ import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
 import { pageKit } from '../lib/page.mjs';
-import { dismissDialogs, openPageByRoute, recordNotices, signInAt, spaced, until, waitForNotice } from '../lib/app.mjs';
+import {
+  dismissDialogs,
+  installBridge,
+  openPageByRoute,
+  recordNotices,
+  signInAt,
+  spaced,
+  until,
+  waitForNotice,
+} from '../lib/app.mjs';
 
 describe('purchase side documents, reports, templates and downloads in a browser', () => {
   let server;
@@ -23,6 +32,8 @@ describe('purchase side documents, reports, templates and downloads in a browser
     page = await browser.newPage();
     errors = collectPageErrors(page);
     await recordNotices(page);
+    // Inside the desktop host: a finished export opens through the host's external opener.
+    await page.addInitScript(installBridge, server.baseUrl);
     // The clock runs as usual until a test moves it on (the download centre's 15-second poll).
     await page.clock.install();
     await signInAt(page, server.baseUrl);
@@ -193,11 +204,15 @@ describe('purchase side documents, reports, templates and downloads in a browser
     await page.clock.fastForward(15_000);
     const done = row('SKU 导出', 'done');
     await done.waitFor();
-    const opening = page.context().waitForEvent('page');
+    const opened = [];
+    await page.exposeFunction('__velmorHostInvoke', (command, args) => {
+      if (command !== 'open_external') throw new Error(`Command ${command} not found`);
+      opened.push(args.url);
+      return null;
+    });
     await done.getByRole('button', { name: 'download' }).click();
-    const file = await opening;
-    const url = file.url();
-    await file.close();
+    await until(() => opened.length === 1, 'the host to be asked to open the file');
+    const [url] = opened;
     assert.match(url, /^http:\/\/127\.0\.0\.1:\d+\/api\/v1\/vezade\/download-files\/[0-9a-f]+\.csv$/);
     const body = await (await fetch(url)).text();
     assert.ok(body.startsWith('\uFEFF"'));
