@@ -210,12 +210,12 @@ describe('purchase side documents, reports, templates and downloads in a browser
       opened.push(args.url);
       return null;
     });
-    await done.getByRole('button', { name: 'download' }).click();
+    await done.getByRole('button', { name: '下载' }).click();
     await until(() => opened.length === 1, 'the host to be asked to open the file');
     const [url] = opened;
     assert.match(url, /^http:\/\/127\.0\.0\.1:\d+\/api\/v1\/vezade\/download-files\/[0-9a-f]+\.csv$/);
-    const body = await (await fetch(url)).text();
-    assert.ok(body.startsWith('\uFEFF"'));
+    const file = Buffer.from(await (await fetch(url)).arrayBuffer());
+    assert.deepEqual([...file.subarray(0, 4)], [0xef, 0xbb, 0xbf, 0x22]);
 
     // Another tab hides the centre: moving the clock on by two poll periods loads nothing.
     await openPageByRoute(page, '/purchase/templates', '采购计划模板');
