@@ -30,6 +30,14 @@ const PAGES = [
   '/inventory/replenish-dashboard',
   '/inventory/age',
   '/inventory/ops',
+  '/purchase/preprocess',
+  '/purchase/changes',
+  '/purchase/finance',
+  '/purchase/consumable',
+  '/purchase/report/detail',
+  '/purchase/report/summary',
+  '/purchase/templates',
+  '/download-center',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

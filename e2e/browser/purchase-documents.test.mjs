@@ -79,7 +79,12 @@ describe('purchase side documents, reports, templates and downloads in a browser
     await choose(dialog().locator('#preprocess-create-warehouseId'), '深圳龙华自营仓');
     await dialog().getByLabel('数量 *').fill('40');
     await dialog().getByLabel('备注').fill('换新包装');
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/purchase/preprocess', status: 500, body: '加工服务繁忙' });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/purchase/preprocess',
+      status: 500,
+      body: '加工服务繁忙',
+    });
     await save();
     await waitForNotice(page, '保存失败: 500 加工服务繁忙');
     assert.equal(await dialog().getByLabel('数量 *').inputValue(), '40');
@@ -139,7 +144,8 @@ describe('purchase side documents, reports, templates and downloads in a browser
     await dialog().getByLabel('交易流水号').fill('BANK-9');
     await save();
     await waitForNotice(page, '付款已登记');
-    await row('FIN20261201-003', '已付清').getByRole('button', { name: '登记付款' }).and(page.locator('[disabled]')).waitFor();
+    const settled = row('FIN20261201-003', '已付清').getByRole('button', { name: '登记付款' });
+    await settled.and(page.locator('[disabled]')).waitFor();
   });
 
   it('consumables: an order is created with its lines, ordered and received', async () => {
@@ -175,7 +181,10 @@ describe('purchase side documents, reports, templates and downloads in a browser
     const lines = bytes.subarray(3).toString('utf8').split('\n');
     assert.equal(lines[0], '"付款单号","财务单据","采购单","供应商","金额","Currency","付款方式","流水号","付款日期"');
     const seeded = lines.find((l) => l.startsWith('"PAY20261202-001"'));
-    assert.equal(seeded, '"PAY20261202-001","FIN20261201-001","PO20261201-006","华强电子","600","CNY","银行转账","TX-""A""-001","2026-12-03"');
+    assert.equal(
+      seeded,
+      '"PAY20261202-001","FIN20261201-001","PO20261201-006","华强电子","600","CNY","银行转账","TX-""A""-001","2026-12-03"',
+    );
   });
 
   it('plan templates: expanding one marks it used', async () => {
@@ -199,7 +208,8 @@ describe('purchase side documents, reports, templates and downloads in a browser
     await waitForNotice(page, '已入队,稍后查看');
     await row('SKU 导出', /pending|running/).waitFor();
     const task = (await api('GET', '/vezade/download-reports')).body.find((t) => t.ftype === 'material');
-    await until(async () => (await stored(`/vezade/download-reports/${task.id}`)).status === 'done', 'the export to finish');
+    const finished = async () => (await stored(`/vezade/download-reports/${task.id}`)).status === 'done';
+    await until(finished, 'the export to finish');
 
     await page.clock.fastForward(15_000);
     const done = row('SKU 导出', 'done');

@@ -91,7 +91,8 @@ std::string sku_from_notes(const std::string& notes) {
 void check_count(const json& body, const char* key) {
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return;
-  if (!it->is_number() || it->get<double>() < 0 || std::floor(it->get<double>()) != it->get<double>())
+  if (!it->is_number() || it->get<double>() < 0 ||
+      std::floor(it->get<double>()) != it->get<double>())
     throw ApiError(400, std::string(key) + " 必须是不小于 0 的整数");
 }
 
@@ -150,8 +151,7 @@ CollectionDecl preprocess_orders() {
     name_from(order, ctx, "warehouseId", "warehouses", "warehouseName", "name");
     name_from(order, ctx, "skuId", "materials", "skuCode", "skuCode");
   };
-  decl.onAction = [](json& order, const std::string& action, const json& body,
-                     const HookContext&) {
+  decl.onAction = [](json& order, const std::string& action, const json& body, const HookContext&) {
     if (action == "result") record_result(order, body);
     if (action == "cancel") order["cancelReason"] = text_of(body, "reason");
     // Completing without a recorded result passes everything.
@@ -164,9 +164,11 @@ CollectionDecl preprocess_orders() {
 // ---- change orders ----
 
 // The service's kinds and the page's change types.
-const std::map<std::string, std::string> kChangeTypes = {
-    {"qty", "quantity"}, {"price", "price"},       {"delivery", "delivery"},
-    {"cancel", "cancel_line"}, {"add_line", "add_line"}};
+const std::map<std::string, std::string> kChangeTypes = {{"qty", "quantity"},
+                                                         {"price", "price"},
+                                                         {"delivery", "delivery"},
+                                                         {"cancel", "cancel_line"},
+                                                         {"add_line", "add_line"}};
 
 std::string value_of(const json& record, const char* field) {
   auto it = record.find(field);
@@ -177,8 +179,8 @@ std::string value_of(const json& record, const char* field) {
 std::vector<double> numbers_in(const std::string& text) {
   static const std::regex pattern(R"(-?\d+(?:\.\d+)?)");
   std::vector<double> out;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
-       ++it)
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it)
     out.push_back(std::stod(it->str()));
   return out;
 }
@@ -261,7 +263,10 @@ void recompute_order(json& po, const HookContext& ctx) {
 }
 
 Action apply_change() {
-  return {"apply", {"approved"}, "applied", nullptr,
+  return {"apply",
+          {"approved"},
+          "applied",
+          nullptr,
           [](const json& change, const json&, const HookContext& ctx) {
             const std::string id = change.value("purchaseOrderId", "");
             auto current = ctx.store.get(kOrders, ctx.scope, id);
@@ -290,9 +295,8 @@ CollectionDecl change_orders() {
   decl.canUpdate = false;
   decl.canDelete = false;
   decl.required = {"poId", "changeKind"};
-  decl.actions = {{"approve", {"pending"}, "approved"},
-                  {"reject", {"pending"}, "rejected"},
-                  apply_change()};
+  decl.actions = {
+      {"approve", {"pending"}, "approved"}, {"reject", {"pending"}, "rejected"}, apply_change()};
   decl.validate = [](const json& body, const json*, const HookContext& ctx) {
     const std::string kind = require_string(body, "changeKind");
     if (!kChangeTypes.count(kind)) throw ApiError(400, "不支持的变更类型：" + kind);
@@ -454,8 +458,7 @@ CollectionDecl consumable_orders() {
   decl.present = [](json& order, const HookContext& ctx) {
     name_from(order, ctx, "supplierId", "suppliers", "supplierName", "shortName");
   };
-  decl.onAction = [](json& order, const std::string& action, const json& body,
-                     const HookContext&) {
+  decl.onAction = [](json& order, const std::string& action, const json& body, const HookContext&) {
     if (action == "cancel") order["cancelReason"] = text_of(body, "reason");
     if (action == "receive") order["receivedAt"] = iso_now();
   };

@@ -105,7 +105,8 @@ std::map<std::string, double> paid_by_order(const HookContext& ctx,
                                             const std::vector<json>& orders) {
   std::map<std::string, double> paid;
   ctx.store.scan(kFinForms, ctx.scope, [&](const json& form) {
-    if (form.value("formType", "") == "invoice") paid[text(form, "purchaseOrderId")] += num(form, "paidAmount");
+    if (form.value("formType", "") == "invoice")
+      paid[text(form, "purchaseOrderId")] += num(form, "paidAmount");
     return true;
   });
   std::map<std::string, double> out;
@@ -171,7 +172,8 @@ json payment_report(const HookContext& ctx, const ReportFilter& f) {
     }
     return true;
   });
-  return {{"rows", rows}, {"summary", {{"totalRows", rows.size()}, {"totalAmount", round2(amount)}}}};
+  return {{"rows", rows},
+          {"summary", {{"totalRows", rows.size()}, {"totalAmount", round2(amount)}}}};
 }
 
 // When an order last received goods: its last receive in the history, else its last change.
@@ -317,11 +319,11 @@ CollectionDecl plan_templates() {
       if (name.find_first_not_of(" \t\r\n") == std::string::npos)
         throw ApiError(400, "请填写模板名");
     }
-    if (body.contains("items") && !body["items"].is_array()) throw ApiError(400, "items 必须是数组");
+    if (body.contains("items") && !body["items"].is_array())
+      throw ApiError(400, "items 必须是数组");
     for (const auto& item : body.value("items", json::array())) {
       if (!item.is_object()) throw ApiError(400, "明细项格式错误");
-      if (item.contains("subs") && !item["subs"].is_array())
-        throw ApiError(400, "subs 必须是数组");
+      if (item.contains("subs") && !item["subs"].is_array()) throw ApiError(400, "subs 必须是数组");
     }
   };
   decl.compute = [](json& tpl, const HookContext&) {
@@ -479,8 +481,8 @@ Reply serve_file(Call& c) {
     token.resize(token.size() - 4);
   auto file_entry = token.empty() ? std::nullopt : c.app.store.get(kFiles, kFilesScope, token);
   const std::string scope = file_entry ? file_entry->value("scope", "") : "";
-  auto task = file_entry ? c.app.store.get(kTasks, scope, file_entry->value("taskId", ""))
-                         : std::nullopt;
+  auto task =
+      file_entry ? c.app.store.get(kTasks, scope, file_entry->value("taskId", "")) : std::nullopt;
   if (task && present_task(c.app, scope, *task)["status"] == "done") {
     const auto [file, rows] = export_file(c.app.store, scope, task->value("ftype", ""));
     c.ctx.res.status = 200;
@@ -503,9 +505,8 @@ void add_purchase_report_routes(App& app) {
     route(app, "POST", reports + "/" + name, Access::Enterprise, Body::Object,
           [run](Call& c) -> Reply { return run(c.hooks(), c.body); });
   };
-  report("detail", [](const HookContext& h, const json& b) {
-    return detail_report(h, ReportFilter::of(b));
-  });
+  report("detail",
+         [](const HookContext& h, const json& b) { return detail_report(h, ReportFilter::of(b)); });
   report("payment", [](const HookContext& h, const json& b) {
     return payment_report(h, ReportFilter::of(b));
   });
@@ -513,7 +514,8 @@ void add_purchase_report_routes(App& app) {
     return receive_report(h, ReportFilter::of(b));
   });
   report("summary", [](const HookContext& h, const json& b) {
-    return summary_report(h, ReportFilter::of(b), text(b, "groupBy").empty() ? "supplier" : text(b, "groupBy"));
+    return summary_report(h, ReportFilter::of(b),
+                          text(b, "groupBy").empty() ? "supplier" : text(b, "groupBy"));
   });
   report("time", [](const HookContext& h, const json& b) {
     return summary_report(h, ReportFilter::of(b), "month");
