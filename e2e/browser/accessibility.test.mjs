@@ -43,6 +43,14 @@ const PAGES = [
   '/freight',
   '/thirdparty',
   '/thirdparty/stock',
+  '/purchase/preprocess',
+  '/purchase/changes',
+  '/purchase/finance',
+  '/purchase/consumable',
+  '/purchase/report/detail',
+  '/purchase/report/summary',
+  '/purchase/templates',
+  '/download-center',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

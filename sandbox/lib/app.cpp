@@ -103,6 +103,8 @@ App::App(Options opts)
   add_fba_inbound_routes(*this);
   add_freight_routes(*this);
   add_thirdparty_routes(*this);
+  add_purchase_document_routes(*this);
+  add_purchase_report_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -107,5 +107,8 @@ std::vector<CollectionDecl> declared_collections();
 void add_inventory_routes(App& app);
 // The FBA inventory sync (lib/domains/fba_inventory.cpp).
 void add_fba_inventory_routes(App& app);
+// Finance payments of the purchase documents; purchase reports, template expansion, export tasks.
+void add_purchase_document_routes(App& app);
+void add_purchase_report_routes(App& app);
 
 }  // namespace velmor::sandbox

@@ -78,6 +78,8 @@ std::vector<CollectionDecl> declared_collections() {
   for (auto domain : {fba_inbound_collections, freight_collections, thirdparty_collections}) {
     for (auto& decl : domain()) all.push_back(std::move(decl));
   }
+  for (auto& decl : purchase_document_collections()) all.push_back(std::move(decl));
+  for (auto& decl : purchase_report_collections()) all.push_back(std::move(decl));
   return all;
 }
 

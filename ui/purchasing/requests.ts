@@ -226,3 +226,48 @@ export const lineRecordRequests = {
 export const sharesKey = (resourceType: string, resourceId: string) =>
   ['shares', resourceType, resourceId] as const;
 export const SHARE_USERS_KEY = ['enterprise-users-for-share'] as const;
+// Side documents, reports, plan templates and export tasks: one table, read by their pages.
+export const purchaseDocOperations = defineRequests({
+  preprocessList: { method: 'POST', path: '/vezade/purchase/preprocess/list' },
+  preprocessCreate: { method: 'POST', path: '/vezade/purchase/preprocess' },
+  preprocessAction: { method: 'POST', path: '/vezade/purchase/preprocess/{id}/{action}' },
+  changeList: { method: 'GET', path: '/vezade/purchase/changes' },
+  changeCreate: { method: 'POST', path: '/vezade/purchase/changes' },
+  changeAction: { method: 'POST', path: '/vezade/purchase/changes/{id}/{action}' },
+  financeList: { method: 'POST', path: '/vezade/purchase/fin-forms/list' },
+  financeCreate: { method: 'POST', path: '/vezade/purchase/fin-forms' },
+  financePay: { method: 'POST', path: '/vezade/purchase/fin-forms/{id}/payments' },
+  consumableList: { method: 'POST', path: '/vezade/purchase/consumable-orders/list' },
+  consumableCreate: { method: 'POST', path: '/vezade/purchase/consumable-orders' },
+  consumableAction: { method: 'POST', path: '/vezade/purchase/consumable-orders/{id}/{action}' },
+  consumables: { method: 'GET', path: '/vezade/material/consumables' },
+  reportDetail: { method: 'POST', path: '/vezade/purchase/reports/detail' },
+  reportPayment: { method: 'POST', path: '/vezade/purchase/reports/payment' },
+  reportReceive: { method: 'POST', path: '/vezade/purchase/reports/receive' },
+  reportSummary: { method: 'POST', path: '/vezade/purchase/reports/summary' },
+  // Carried for other screens; no page calls these.
+  reportTime: { method: 'POST', path: '/vezade/purchase/reports/time' },
+  reportPayReceived: { method: 'POST', path: '/vezade/purchase/reports/pay-rec-sum' },
+  templateList: { method: 'GET', path: '/vezade/purchase-plan-templates' },
+  templateGet: { method: 'GET', path: '/vezade/purchase-plan-templates/{id}' },
+  templateCreate: { method: 'POST', path: '/vezade/purchase-plan-templates' },
+  templateUpdate: { method: 'PATCH', path: '/vezade/purchase-plan-templates/{id}' },
+  templateDelete: { method: 'DELETE', path: '/vezade/purchase-plan-templates/{id}' },
+  templateMaterialize: { method: 'POST', path: '/vezade/purchase-plan-templates/{id}/materialize' },
+  templateMarkRun: { method: 'POST', path: '/vezade/purchase-plan-templates/{id}/mark-run' },
+  downloadList: { method: 'GET', path: '/vezade/download-reports' },
+  downloadGet: { method: 'GET', path: '/vezade/download-reports/{id}' },
+  downloadCreate: { method: 'POST', path: '/vezade/download-reports' },
+  downloadDelete: { method: 'DELETE', path: '/vezade/download-reports/{id}' },
+});
+
+export type PurchaseDocOperation = keyof typeof purchaseDocOperations;
+
+/** A ready request of the side-document table. */
+export function purchaseDocRequest(
+  name: PurchaseDocOperation,
+  params?: PathParams,
+  data?: unknown,
+): RequestSpec {
+  return operationRequest(purchaseDocOperations[name], params, data);
+}

@@ -32,5 +32,8 @@ void add_fba_inbound_routes(App& app);
 void add_freight_routes(App& app);
 // Sync of a provider's warehouses through a credential (lib/domains/thirdparty.cpp).
 void add_thirdparty_routes(App& app);
+// Preprocess, change, finance and consumable purchase documents; plan templates.
+std::vector<CollectionDecl> purchase_document_collections();
+std::vector<CollectionDecl> purchase_report_collections();
 
 }  // namespace velmor::sandbox

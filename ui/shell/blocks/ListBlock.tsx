@@ -136,6 +136,8 @@ export interface ListBlockProps<T> {
   emptyState?: (ctx: ListContext<T>) => ReactNode;
   size?: 'small' | 'middle';
   testId?: string;
+  /** Loads again every so many milliseconds while given (a task list followed while it is shown). */
+  refetchEvery?: number;
 }
 
 const defaultRowKey = (record: unknown) => String((record as { id?: unknown })?.id ?? '');
@@ -212,6 +214,8 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
     placeholderData: keepPreviousData,
     // The page offers a retry; a silent one would hide the failure for seconds.
     retry: false,
+    refetchInterval: props.refetchEvery ?? false,
+    refetchIntervalInBackground: false,
   });
 
   // The rows of the last good answer stay under the failure bar.

@@ -147,3 +147,5 @@ export {
 export { readErrorText, useReadError } from './readError';
 export { SidePanel, type SidePanelProps } from './SidePanel';
 export { CreateBox, type CreateBoxProps } from './CreateBox';
+export { FormDialog, type FormDialogProps } from './FormDialog';
+export { usePageShown } from './usePageShown';

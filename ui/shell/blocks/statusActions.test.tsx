@@ -110,3 +110,48 @@ describe('one-call batches', () => {
     expect(send).toHaveBeenCalledWith([docs[0]], undefined);
   });
 });
+
+describe('questions in order', () => {
+  const cancelling = (request: (d: Doc, input?: string) => Promise<unknown>): StatusActions<Doc> => ({
+    status: (d) => d.status,
+    name: (d) => d.no,
+    actions: [
+      {
+        key: 'cancel',
+        label: 'Cancel order',
+        request,
+        disabled: (d) => d.status === 'pending',
+        ask: [
+          { kind: 'confirm', title: 'Cancel it?', confirmText: 'Go on' },
+          { kind: 'prompt', title: 'Why?' },
+        ],
+      },
+    ],
+  });
+
+  it('asks the confirmation, then the reason, and sends the reason; declining sends nothing', async () => {
+    const request = vi.fn((_d: Doc, _input?: string) => Promise.resolve());
+    renderBlocks(
+      <>
+        <StatusActionButtons decl={cancelling(request)} record={docs[0]} onDone={() => {}} testId="draft" />
+        <StatusActionButtons decl={cancelling(request)} record={docs[1]} onDone={() => {}} testId="pending" />
+      </>,
+    );
+    expect(
+      within(screen.getByTestId('pending')).getByRole('button', { name: 'Cancel order' }),
+    ).toHaveProperty('disabled', true);
+    const cancel = within(screen.getByTestId('draft')).getByRole('button', { name: 'Cancel order' });
+
+    fireEvent.click(cancel);
+    fireEvent.click(await screen.findByRole('button', { name: 'Go on' }));
+    const reason = await screen.findByRole('textbox');
+    fireEvent.change(reason, { target: { value: 'duplicate' } });
+    fireEvent.click(screen.getByRole('button', { name: /确\s*认|Confirm/ }));
+    await waitFor(() => expect(request).toHaveBeenCalledWith(docs[0], 'duplicate'));
+
+    fireEvent.click(cancel);
+    fireEvent.click(await screen.findByRole('button', { name: /取\s*消|^Cancel$/ }));
+    await waitFor(() => expect(screen.queryByRole('button', { name: 'Go on' })).toBeNull());
+    expect(request).toHaveBeenCalledTimes(1);
+  });
+});

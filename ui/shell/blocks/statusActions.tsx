@@ -25,7 +25,8 @@ export interface StatusAction<T> {
   /** The statuses that offer it (every status when absent); `when` narrows further. */
   from?: readonly string[];
   when?: (record: T) => boolean;
-  ask?: ActionAsk | ((record: T) => ActionAsk);
+  /** Several questions are asked in order (a confirmation, then a reason). */
+  ask?: ActionAsk | readonly ActionAsk[] | ((record: T) => ActionAsk | readonly ActionAsk[]);
   /** The service call; `input` is the prompt's answer. Not given: `open` handles the action. */
   request?: (record: T, input: string | undefined) => Promise<unknown>;
   /** Instead of a request: opens a dialog or a page. */
@@ -37,6 +38,8 @@ export interface StatusAction<T> {
   failure?: (error: unknown) => string;
   primary?: boolean;
   danger?: boolean;
+  /** Offered but locked for this record (a payment on a settled document). */
+  disabled?: (record: T) => boolean;
   /** Shown as an icon button named by the label. */
   icon?: ReactNode;
   /** Offered for several selected records at once. */
@@ -74,9 +77,8 @@ export function rowActionsFor<T>(decl: StatusActions<T>, record: T): StatusActio
   return actionsFor(decl, record).filter((a) => a.row !== false);
 }
 
-async function askFirst<T>(action: StatusAction<T>, record: T): Promise<{ go: boolean; input?: string }> {
-  const ask = typeof action.ask === 'function' ? action.ask(record) : action.ask;
-  if (!ask) return { go: true };
+/** One question, answered: whether to go on and the prompt's text. */
+async function askOne(ask: ActionAsk, label: string): Promise<{ go: boolean; input?: string }> {
   if (ask.kind === 'prompt') {
     const input = await prompt({ title: ask.title, multiline: true, required: ask.required });
     if (input === null || (ask.required && input.trim() === '')) return { go: false };
@@ -87,9 +89,22 @@ async function askFirst<T>(action: StatusAction<T>, record: T): Promise<{ go: bo
     title: ask.title,
     message: ask.message,
     detail: ask.detail,
-    confirmText: ask.confirmText ?? action.label,
+    confirmText: ask.confirmText ?? label,
   });
   return { go: ok };
+}
+
+/** Asks the action's questions in order (a confirmation, then a reason); the prompt's text is the input. */
+async function askFirst<T>(action: StatusAction<T>, record: T): Promise<{ go: boolean; input?: string }> {
+  const ask = typeof action.ask === 'function' ? action.ask(record) : action.ask;
+  if (!ask) return { go: true };
+  let input: string | undefined;
+  for (const question of Array.isArray(ask) ? ask : [ask]) {
+    const answer = await askOne(question, action.label);
+    if (!answer.go) return { go: false };
+    if (answer.input !== undefined) input = answer.input;
+  }
+  return { go: true, input };
 }
 
 const failedLead = <T,>(action: StatusAction<T>) => action.failed ?? action.label;
@@ -298,7 +313,7 @@ export function StatusActionButtons<T>({
           title={action.icon ? action.label : undefined}
           danger={action.danger}
           loading={busy === action.key}
-          disabled={busy !== null && busy !== action.key}
+          disabled={(busy !== null && busy !== action.key) || (action.disabled?.(record) ?? false)}
           onClick={() => void run(action)}
         >
           {action.icon ? null : action.label}

@@ -1,0 +1,92 @@
+import { useEffect, useState, type ReactNode } from 'react';
+import { Button, Modal } from 'antd';
+import { FormGrid, initialValues, type FieldSpec, type FormValues } from './fields';
+import { toast } from './toast';
+import { useShared } from './texts';
+
+export interface FormDialogProps {
+  open: boolean;
+  title: ReactNode;
+  fields: readonly FieldSpec[];
+  /** Values the form starts with each time it opens (the fields' defaults fill the rest). */
+  initial?: FormValues;
+  /** Keeps what was typed between openings (a dialog reopened for the next entry). */
+  keepValues?: boolean;
+  /** A message stops the submit before any request (shown as an error notice). */
+  validate?: (values: FormValues) => string | null | undefined;
+  /**
+   * The write. Throwing keeps the dialog open with what was typed; the caller's notice says why.
+   * Resolving closes it.
+   */
+  onSubmit: (values: FormValues) => Promise<void>;
+  onClose: () => void;
+  submitText?: string;
+  cancelText?: string;
+  /** Above the fields (a summary of the record being acted on). */
+  intro?: ReactNode;
+  /** Below the fields (a line table), given the values and their setter. */
+  children?: (values: FormValues, set: (key: string, value: unknown) => void) => ReactNode;
+  width?: number;
+  columns?: number;
+  idPrefix?: string;
+  testId?: string;
+}
+
+/** A dialog of declared fields whose submit is one write; a failed write keeps the dialog and its input. */
+export function FormDialog(props: FormDialogProps) {
+  const shared = useShared();
+  const [values, setValues] = useState<FormValues>(() => initialValues(props.fields, props.initial));
+  const [saving, setSaving] = useState(false);
+  const { open, keepValues } = props;
+  useEffect(() => {
+    if (open && !keepValues) setValues(initialValues(props.fields, props.initial));
+    // Only a new opening starts the form again.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [open]);
+  const set = (key: string, value: unknown) => setValues((old) => ({ ...old, [key]: value }));
+  const submit = async () => {
+    const problem = props.validate?.(values);
+    if (problem) {
+      toast.error(problem);
+      return;
+    }
+    setSaving(true);
+    try {
+      await props.onSubmit(values);
+      props.onClose();
+    } catch {
+      // The dialog stays with what was typed; onSubmit told the user why.
+    } finally {
+      setSaving(false);
+    }
+  };
+  return (
+    <Modal
+      open={open}
+      title={props.title}
+      width={props.width ?? 640}
+      onCancel={props.onClose}
+      destroyOnHidden={!keepValues}
+      footer={[
+        <Button key="cancel" onClick={props.onClose}>
+          {props.cancelText ?? shared('actions.cancel')}
+        </Button>,
+        <Button key="submit" type="primary" loading={saving} onClick={() => void submit()}>
+          {props.submitText ?? shared('actions.save')}
+        </Button>,
+      ]}
+    >
+      <div data-testid={props.testId} style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
+        {props.intro}
+        <FormGrid
+          fields={props.fields}
+          values={values}
+          onChange={set}
+          columns={props.columns}
+          idPrefix={props.idPrefix ?? 'form'}
+        />
+        {props.children?.(values, set)}
+      </div>
+    </Modal>
+  );
+}
