@@ -15,6 +15,7 @@
 #include "domains/dashboard.h"
 #include "domains/material.h"
 #include "domains/products.h"
+#include "domains/sourcing.h"
 #include "http_util.h"
 #include "seed.h"
 #include "static_files.h"
@@ -93,6 +94,7 @@ App::App(Options opts)
   add_warehouse_order_routes(*this);
   add_dashboard_routes(*this);
   add_inventory_routes(*this);
+  add_sourcing_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };
