@@ -30,6 +30,13 @@ const PAGES = [
   '/inventory/replenish-dashboard',
   '/inventory/age',
   '/inventory/ops',
+  '/alibaba/auth',
+  '/alibaba/orders',
+  '/alibaba/import',
+  '/alibaba/products',
+  '/alibaba/payments',
+  '/alibaba/addresses',
+  '/alibaba/bind',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];
