@@ -74,7 +74,12 @@ describe('1688 sourcing pages in a browser', () => {
   });
 
   it('lists 1688 orders: a failed load shows its retry, sync needs an account', async () => {
-    await server.admin.injectFault({ method: 'GET', path: '/api/v1/vezade/alibaba/orders', status: 500, body: '订单服务繁忙' });
+    await server.admin.injectFault({
+      method: 'GET',
+      path: '/api/v1/vezade/alibaba/orders',
+      status: 500,
+      body: '订单服务繁忙',
+    });
     await openPageByRoute(page, '/alibaba/orders', '1688 订单');
     const failure = panel().getByRole('alert').filter({ hasText: 'load failed: 500 订单服务繁忙' });
     await failure.waitFor();
@@ -150,7 +155,12 @@ describe('1688 sourcing pages in a browser', () => {
 
   it('a failed binding load offers no binding until it loads', async () => {
     const card = panel().getByTestId('binding-card');
-    await server.admin.injectFault({ method: 'GET', path: '/api/v1/vezade/alibaba/entry/*/alibaba', status: 500, body: '绑定服务繁忙' });
+    await server.admin.injectFault({
+      method: 'GET',
+      path: '/api/v1/vezade/alibaba/entry/*/alibaba',
+      status: 500,
+      body: '绑定服务繁忙',
+    });
     await panel().getByRole('radio', { name: 'VM-1002' }).check();
     const failure = card.getByRole('alert').filter({ hasText: '绑定服务繁忙' });
     await failure.waitFor();
@@ -165,7 +175,12 @@ describe('1688 sourcing pages in a browser', () => {
     await row('李娜', '宁波市').waitFor();
     await row('张伟').getByRole('button', { name: spaced('编辑') }).click();
     await dialog().getByLabel('邮编').fill('');
-    await server.admin.injectFault({ method: 'PATCH', path: '/api/v1/vezade/alibaba/addresses/*', status: 500, body: '地址服务繁忙' });
+    await server.admin.injectFault({
+      method: 'PATCH',
+      path: '/api/v1/vezade/alibaba/addresses/*',
+      status: 500,
+      body: '地址服务繁忙',
+    });
     await save();
     await waitForNotice(page, '保存失败: 500 地址服务繁忙');
     assert.equal(await dialog().getByLabel('邮编').inputValue(), '');

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { amountOf, eventText, eventTime, logisticsEvents } from './model';
 import { bindPath } from '../orders/model';
+import { offerPageUrl, orderPageUrl } from '../common';
 
 describe('logistics events of a pull', () => {
   it.each([
@@ -39,5 +40,14 @@ describe('binding address from an order', () => {
     expect(bindPath({ id: 'a', orderId: '3301' }, 'cred-2')).toBe(
       '/alibaba/bind?orderId=3301&credentialId=cred-2',
     );
+  });
+});
+
+describe('1688 page addresses', () => {
+  it('encode the ids they carry', () => {
+    expect(orderPageUrl('33/01?x')).toBe(
+      'https://trade.1688.com/order/new_step_order_detail.htm?orderId=33%2F01%3Fx',
+    );
+    expect(offerPageUrl('6100/../x')).toBe('https://detail.1688.com/offer/6100%2F..%2Fx.html');
   });
 });
