@@ -141,11 +141,13 @@ Reply sync_orders(Call& c) {
                 {"createdAt", iso_now()},
                 {"updatedAt", iso_now()}};
   c.app.store.insert(kAlibabaOrders, c.scope(), "", "ao-", order);
+  const std::string synced = iso_now();
   c.app.store.update(kAlibabaCredentials, c.scope(), id,
-                     [](json& d) { d["lastSyncedAt"] = iso_now(); });
+                     [&](json& d) { d["lastSyncedAt"] = synced; });
   return json{{"mode", cred.value("mode", "mock")},
               {"totalFetched", count_of(c, kAlibabaOrders, id)},
-              {"inserted", 1}};
+              {"inserted", 1},
+              {"lastSyncedAt", synced}};
 }
 
 Handler sync_of(const char* collection) {
