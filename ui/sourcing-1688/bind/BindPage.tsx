@@ -28,6 +28,15 @@ export default function BindPage() {
   const [query] = useState(() => new URLSearchParams(search));
   const [orderId, setOrderId] = useState(query.get('orderId') ?? '');
   const [credentialId, setCredentialId] = useState(query.get('credentialId') ?? '');
+  // An already open tab that is sent another order takes it up too.
+  const lastSearch = useRef(search);
+  useEffect(() => {
+    if (search === lastSearch.current) return;
+    lastSearch.current = search;
+    const next = new URLSearchParams(search);
+    if (next.has('orderId')) setOrderId(next.get('orderId') ?? '');
+    if (next.get('credentialId')) setCredentialId(next.get('credentialId') ?? '');
+  }, [search]);
   const { credentials } = useCredentials();
   const reasons = useQuery({
     queryKey: ['alibaba-refund-reasons'],
