@@ -109,5 +109,13 @@ TEST_F(Sourcing, AddressesKeepOneDefaultAndAnEditMayClearOptionalFields) {
   EXPECT_EQ(call("POST", "/addresses", {{"contactName", "A"}}).status, 400);
 }
 
+TEST_F(Sourcing, AppConfigNeverAnswersTheSecret) {
+  auto saved = call("PUT", "/app-config", {{"appKey", "k1"}, {"appSecret", "s3cret"}});
+  ASSERT_EQ(saved.status, 200) << saved.text;
+  EXPECT_EQ(saved.body["appKey"], "k1");
+  EXPECT_EQ(saved.body["appSecretSet"], true);
+  EXPECT_EQ(call("GET", "/app-config").text.find("s3cret"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace velmor::sandbox::testing

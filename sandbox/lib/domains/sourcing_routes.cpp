@@ -282,6 +282,30 @@ void add_binding_routes(App& app) {
         });
 }
 
+// The enterprise's 1688 application settings. The application secret is kept only as a digest and
+// never answered: the answer says whether one is set.
+constexpr const char* kAppConfig = "alibaba_app_config";
+
+json app_config_of(const Call& c) {
+  json config = c.app.store.get(kAppConfig, c.scope(), "config").value_or(json::object());
+  json out = {{"appKey", config.value("appKey", "")},
+              {"redirectUri", config.value("redirectUri", "")},
+              {"appSecretSet", config.contains("appSecretDigest")}};
+  return out;
+}
+
+Reply save_app_config(Call& c) {
+  json current = c.app.store.get(kAppConfig, c.scope(), "config").value_or(json::object());
+  for (const char* key : {"appKey", "redirectUri"})
+    if (auto value = optional_string(c.body, key)) current[key] = *value;
+  if (auto secret = optional_string(c.body, "appSecret"); secret && !secret->empty())
+    current["appSecretDigest"] = sha256_hex(*secret);
+  current.erase("id");
+  c.app.store.remove(kAppConfig, c.scope(), "config");
+  c.app.store.insert(kAppConfig, c.scope(), "config", "", current);
+  return app_config_of(c);
+}
+
 }  // namespace
 
 void add_sourcing_routes(App& app) {
@@ -296,6 +320,9 @@ void add_sourcing_routes(App& app) {
         sync_of(kAlibabaPayments));
   route(app, "GET", base + "/refund-reasons", Access::Enterprise, Body::None,
         [](Call&) -> Reply { return refund_reasons(); });
+  route(app, "GET", base + "/app-config", Access::Enterprise, Body::None,
+        [](Call& c) -> Reply { return app_config_of(c); });
+  route(app, "PUT", base + "/app-config", Access::Enterprise, Body::Object, save_app_config);
   add_binding_routes(app);
 }
 
