@@ -1,6 +1,6 @@
 // Left card of the binding page: supplier → purchase order → line.
 import { useEffect, useState } from 'react';
-import { Card, Radio, Select, Space } from 'antd';
+import { Card, Radio, Select, Space, theme } from 'antd';
 import {
   DataTable,
   SupplierPicker,
@@ -23,6 +23,7 @@ export function LinePicker({
 }) {
   const text = useAlibabaText();
   const send = useSend();
+  const { token } = theme.useToken();
   const [supplierId, setSupplierId] = useState<string | null>(null);
   const [orders, setOrders] = useState<PurchaseOrder[]>([]);
   const [poId, setPoId] = useState<string | null>(null);
@@ -97,10 +98,13 @@ export function LinePicker({
             rows={lines}
             loading={loadingLines}
             rowKey={(l) => l.id}
+            // The table's own placeholder colour is too faint to read; the hint is the card's guidance.
             empty={
-              poId
-                ? text('bind.noLines', 'This PO has no lines')
-                : text('bind.pickPoFirst', 'Please select a PO first')
+              <span style={{ color: token.colorTextSecondary }}>
+                {poId
+                  ? text('bind.noLines', 'This PO has no lines')
+                  : text('bind.pickPoFirst', 'Please select a PO first')}
+              </span>
             }
             columns={[
               {
