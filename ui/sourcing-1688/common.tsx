@@ -67,17 +67,20 @@ export function AccountSelect({
   id?: string;
   width?: number | string;
 }) {
+  // The chosen account's name is the service's data (it may be Chinese in any language).
   return (
-    <Select
-      id={id}
-      allowClear
-      aria-label={placeholder}
-      placeholder={placeholder}
-      style={{ width }}
-      value={value || undefined}
-      options={credentials.map((c) => ({ value: c.id, label: credentialLabel(c) }))}
-      onChange={(v: string | undefined) => onChange(v ?? '')}
-    />
+    <span data-data-value style={{ display: 'inline-block', width }}>
+      <Select
+        id={id}
+        allowClear
+        aria-label={placeholder}
+        placeholder={placeholder}
+        style={{ width: '100%' }}
+        value={value || undefined}
+        options={credentials.map((c) => ({ value: c.id, label: credentialLabel(c) }))}
+        onChange={(v: string | undefined) => onChange(v ?? '')}
+      />
+    </span>
   );
 }
 
