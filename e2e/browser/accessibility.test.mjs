@@ -51,6 +51,13 @@ const PAGES = [
   '/purchase/report/summary',
   '/purchase/templates',
   '/download-center',
+  '/alibaba/auth',
+  '/alibaba/orders',
+  '/alibaba/import',
+  '/alibaba/products',
+  '/alibaba/payments',
+  '/alibaba/addresses',
+  '/alibaba/bind',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

@@ -17,6 +17,7 @@
 #include "domains/material.h"
 #include "domains/product_records.h"
 #include "domains/products.h"
+#include "domains/sourcing.h"
 #include "http_util.h"
 #include "seed.h"
 #include "static_files.h"
@@ -105,6 +106,7 @@ App::App(Options opts)
   add_thirdparty_routes(*this);
   add_purchase_document_routes(*this);
   add_purchase_report_routes(*this);
+  add_sourcing_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

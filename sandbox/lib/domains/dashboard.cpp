@@ -1,4 +1,4 @@
-// The start page's overview and data syncs, and the 1688 credentials the syncs run over.
+// The start page's overview and data syncs.
 //
 // Every figure of the overview is computed from the other domains' collections and the inventory
 // ledger, so the dashboard agrees with the pages its tiles open; a domain without records (or not
@@ -276,33 +276,7 @@ void add_dashboard_routes(App& app) {
   });
 }
 
-namespace {
-
-// Authorised 1688 buyer accounts; created by the OAuth flow, so no plain create or edit here.
-CollectionDecl alibaba_credentials() {
-  CollectionDecl decl;
-  decl.name = kCredentials;
-  decl.path = "/vezade/alibaba/credentials";
-  decl.idPrefix = "cred-";
-  decl.shape = ListShape::Array;
-  decl.canCreate = false;
-  decl.canUpdate = false;
-  decl.onAction = [](json& record, const std::string& action, const json&, const HookContext&) {
-    if (action != "sync") return;
-    record["lastSyncedAt"] = iso_now();
-    // The synchronisation result rides along with the record.
-    record["mode"] = record.value("mode", "mock");
-    record["totalFetched"] = 0;
-    record["inserted"] = 0;
-  };
-  Action sync;
-  sync.name = "sync";
-  decl.actions = {sync};
-  return decl;
-}
-
-}  // namespace
-
-std::vector<CollectionDecl> dashboard_collections() { return {alibaba_credentials()}; }
+// The 1688 credentials the syncs run over are declared with 1688 sourcing.
+std::vector<CollectionDecl> dashboard_collections() { return {}; }
 
 }  // namespace velmor::sandbox
