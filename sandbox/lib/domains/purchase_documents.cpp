@@ -385,7 +385,6 @@ json record_payment(Call& c) {
   const json amount = body.value("amount", json());
   if (!amount.is_number() || amount.get<double>() <= 0) throw ApiError(400, "付款金额必须大于 0");
   one_of(body, "method", {"bank_transfer", "alipay", "wechat", "cash", "credit", "other"});
-  const HookContext hooks = c.hooks();
   auto updated = c.app.store.update(kFinForms, c.scope(), c.param("id"), [&](json& form) {
     if (form.value("paymentStatus", "") == "paid") throw ApiError(409, "该单据已付清");
     json payment{{"id", "pay-" + std::to_string(++next_number)},
