@@ -1,7 +1,6 @@
 import { useEffect, useState, type ReactNode } from 'react';
-import { Button, Modal } from 'antd';
 import { FormGrid, initialValues, type FieldSpec, type FormValues } from './fields';
-import { toast } from './toast';
+import { SaveDialog } from './recordDialogs';
 import { useShared } from './texts';
 
 export interface FormDialogProps {
@@ -32,11 +31,10 @@ export interface FormDialogProps {
   testId?: string;
 }
 
-/** A dialog of declared fields whose submit is one write; a failed write keeps the dialog and its input. */
+/** A save dialog of declared fields whose submit is one write; a failed write keeps the dialog and its input. */
 export function FormDialog(props: FormDialogProps) {
   const shared = useShared();
   const [values, setValues] = useState<FormValues>(() => initialValues(props.fields, props.initial));
-  const [saving, setSaving] = useState(false);
   const { open, keepValues } = props;
   useEffect(() => {
     if (open && !keepValues) setValues(initialValues(props.fields, props.initial));
@@ -44,37 +42,18 @@ export function FormDialog(props: FormDialogProps) {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [open]);
   const set = (key: string, value: unknown) => setValues((old) => ({ ...old, [key]: value }));
-  const submit = async () => {
-    const problem = props.validate?.(values);
-    if (problem) {
-      toast.error(problem);
-      return;
-    }
-    setSaving(true);
-    try {
-      await props.onSubmit(values);
-      props.onClose();
-    } catch {
-      // The dialog stays with what was typed; onSubmit told the user why.
-    } finally {
-      setSaving(false);
-    }
-  };
   return (
-    <Modal
+    <SaveDialog
       open={open}
       title={props.title}
       width={props.width ?? 640}
-      onCancel={props.onClose}
-      destroyOnHidden={!keepValues}
-      footer={[
-        <Button key="cancel" onClick={props.onClose}>
-          {props.cancelText ?? shared('actions.cancel')}
-        </Button>,
-        <Button key="submit" type="primary" loading={saving} onClick={() => void submit()}>
-          {props.submitText ?? shared('actions.save')}
-        </Button>,
-      ]}
+      check={() => props.validate?.(values)}
+      onSave={() => props.onSubmit(values)}
+      onClose={props.onClose}
+      failed={false}
+      okText={props.submitText ?? shared('actions.save')}
+      cancelText={props.cancelText}
+      keepMounted={keepValues}
     >
       <div data-testid={props.testId} style={{ display: 'flex', flexDirection: 'column', gap: 12 }}>
         {props.intro}
@@ -87,6 +66,6 @@ export function FormDialog(props: FormDialogProps) {
         />
         {props.children?.(values, set)}
       </div>
-    </Modal>
+    </SaveDialog>
   );
 }

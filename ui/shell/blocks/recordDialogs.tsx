@@ -75,9 +75,15 @@ export interface SaveDialogProps {
   onSaved?: () => void;
   /** Success notice; none when left out. */
   saved?: string;
-  /** Failure prefix ("Save failed"), followed by the status and the service's reason. */
-  failed?: string;
+  /**
+   * Failure prefix ("Save failed"), followed by the status and the service's reason; `false` when
+   * `onSave` tells the user itself.
+   */
+  failed?: string | false;
   okText?: string;
+  cancelText?: string;
+  /** Keeps the content (and what was typed) while closed, for a dialog reopened for the next entry. */
+  keepMounted?: boolean;
   children: ReactNode;
 }
 
@@ -93,6 +99,8 @@ export function SaveDialog({
   saved,
   failed,
   okText,
+  cancelText,
+  keepMounted,
   children,
 }: SaveDialogProps) {
   const shared = useShared();
@@ -110,7 +118,7 @@ export function SaveDialog({
       onSaved?.();
       onClose();
     } catch (e) {
-      toast.error(failureText(failed ?? shared('messages.saveFailed'), e));
+      if (failed !== false) toast.error(failureText(failed ?? shared('messages.saveFailed'), e));
     } finally {
       setSaving(false);
     }
@@ -121,10 +129,10 @@ export function SaveDialog({
       width={width}
       title={title}
       onCancel={onClose}
-      destroyOnHidden
+      destroyOnHidden={!keepMounted}
       footer={[
         <Button key="cancel" onClick={onClose}>
-          {shared('actions.cancel')}
+          {cancelText ?? shared('actions.cancel')}
         </Button>,
         <Button key="save" type="primary" loading={saving} onClick={() => void save()}>
           {okText ?? shared('actions.confirm')}
