@@ -304,10 +304,16 @@ TEST_F(StockLedger, ListsCarryNamesAndCodes) {
     EXPECT_FALSE(snap.value("skuCode", "").empty());
     EXPECT_FALSE(snap.value("warehouseName", "").empty());
   }
-  // Figures without a source are 0, never made up.
+  // Figures without a source are 0, never made up; FBA stock is the snapshot's sellable total.
   auto overview = call("GET", "/overview");
   EXPECT_EQ(overview.body["kpi"]["shipping"]["pendingShip"], 0);
-  EXPECT_EQ(overview.body["kpi"]["alibabaFba"]["fbaInStock"], 0);
+  auto fba = call("GET", "/fba-inventory");
+  double sellable = 0;
+  for (const auto& row : fba.body["data"]) {
+    if (row["fulfillable"].is_number()) sellable += row["fulfillable"].get<double>();
+  }
+  EXPECT_GT(sellable, 0);
+  EXPECT_EQ(overview.body["kpi"]["alibabaFba"]["fbaInStock"], sellable);
 }
 
 }  // namespace
