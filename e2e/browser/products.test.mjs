@@ -5,10 +5,10 @@ import assert from 'node:assert/strict';
 import { readFile, rm, writeFile, mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { after, afterEach, before, describe, it } from 'node:test';
 import { collectPageErrors, launchBrowser } from '../lib/browser.mjs';
 import { startSandbox } from '../lib/sandbox.mjs';
-import { signInAt } from '../lib/app.mjs';
+import { dismissDialogs, signInAt } from '../lib/app.mjs';
 
 // --- a one-sheet workbook (stored zip, inline strings), as a user would fill the template ---
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
@@ -131,6 +131,9 @@ describe('local products page in a browser', () => {
     await row('VM-1001').waitFor({ timeout: 10_000 });
   });
 
+  // A step that failed with its dialog open would leave it over the page for the next one.
+  afterEach(() => dismissDialogs(page));
+
   after(async () => {
     await browser?.close();
     await server?.stop();
@@ -188,6 +191,8 @@ describe('local products page in a browser', () => {
   it('tags the product through the tree selector', async () => {
     await page.getByRole('button', { name: `编辑 ${created} 的标签` }).click();
     const dialog = page.getByRole('dialog');
+    // The selector opens on a click; one that lands while the dialog still zooms in can miss it.
+    await dialog.and(page.locator('.ant-modal:not(.ant-zoom-appear)')).waitFor();
     await dialog.getByText('选择标签').click();
     const tree = page.getByRole('tree');
     await tree.getByRole('button', { name: '销售' }).click();
