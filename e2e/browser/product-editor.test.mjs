@@ -78,9 +78,9 @@ describe('product editor, customers and per-product records in a browser', () =>
     await save();
 
     await editorTab('规格').click();
-    await editor().locator('#spec-itemDim-itemDim\\.weightKg').fill('0.8');
-    await editor().locator('#spec-packageDim-packageDim\\.lengthCm').fill('30');
-    await editor().locator('#spec-cartonDim-cartonDim\\.perCarton').fill('24');
+    await editor().locator('#dims-itemDim-itemDim\\.weightKg').fill('0.8');
+    await editor().locator('#dims-packageDim-packageDim\\.lengthCm').fill('30');
+    await editor().locator('#dims-cartonDim-cartonDim\\.perCarton').fill('24');
 
     await editorTab('辅料').click();
     await editor().getByRole('button', { name: /添加辅料/ }).click();
@@ -111,9 +111,9 @@ describe('product editor, customers and per-product records in a browser', () =>
     assert.equal(await dialog().getByTestId('tier-line').nth(1).getByLabel('单价').inputValue(), '16');
     await dialog().getByRole('button', { name: /取\s*消/ }).click();
     await editorTab('规格').click();
-    assert.equal(await editor().locator('#spec-itemDim-itemDim\\.weightKg').inputValue(), '0.8');
-    assert.equal(await editor().locator('#spec-packageDim-packageDim\\.lengthCm').inputValue(), '30');
-    assert.equal(await editor().locator('#spec-cartonDim-cartonDim\\.perCarton').inputValue(), '24');
+    assert.equal(await editor().locator('#dims-itemDim-itemDim\\.weightKg').inputValue(), '0.8');
+    assert.equal(await editor().locator('#dims-packageDim-packageDim\\.lengthCm').inputValue(), '30');
+    assert.equal(await editor().locator('#dims-cartonDim-cartonDim\\.perCarton').inputValue(), '24');
     await editorTab('辅料').click();
     assert.equal(await editor().getByTestId('consumables-line').count(), 1);
     await editorTab('物流').click();

@@ -18,7 +18,7 @@ import {
 import { useMaterialText } from '../material/common';
 import { useKindLabel } from '../local-products/kinds';
 import { useRecordRequest } from '../record-requests';
-import { basicFields, ComponentTab, logisticsFields, PurchaseTab, SpecTab } from './tabs';
+import { basicFields, ComponentTab, logisticsFields, PurchaseTab, DimensionsTab } from './tabs';
 import { LoadFailure } from './LoadFailure';
 import { TierDialog } from './TierDialog';
 import { emptyForm, formFromInfo, type EditorForm, type MaterialInfo, type PurchaseLine } from './model';
@@ -81,7 +81,7 @@ export default function ProductEditorPage() {
     assembly: text('editor.subTab.assembly', '组装模板'),
     consumables: text('editor.subTab.consumables', '辅料关联'),
     stockCycle: text('editor.subTab.stockCycle', '库存周期'),
-    spec: text('editor.subTab.spec', '规格尺寸'),
+    dimensions: text('editor.subTab.dimensions', '规格尺寸'),
     customs: text('editor.subTab.customs', '报关资料'),
     purchase: text('editor.subTab.purchase', '采购默认价'),
   };
@@ -190,9 +190,9 @@ export default function ProductEditorPage() {
       ),
     },
     {
-      key: 'spec',
-      label: text('editor.tab.spec', 'Spec'),
-      children: <SpecTab text={text} form={form} setForm={setForm} />,
+      key: 'dimensions',
+      label: text('editor.tab.dimensions', 'Spec'),
+      children: <DimensionsTab text={text} form={form} setForm={setForm} />,
     },
     {
       key: 'consumables',

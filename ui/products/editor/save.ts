@@ -32,7 +32,7 @@ export interface Loaded {
 /** The message of a step skipped because what it would overwrite could not be loaded. */
 export const NOT_LOADED = 'not loaded';
 
-export type StepKey = 'assembly' | 'consumables' | 'stockCycle' | 'spec' | 'customs' | 'purchase';
+export type StepKey = 'assembly' | 'consumables' | 'stockCycle' | 'dimensions' | 'customs' | 'purchase';
 
 export interface SaveResult {
   id: string;
@@ -141,7 +141,7 @@ export async function saveProduct(
     });
   }
   const dims = dimsBody(id, form);
-  if (dims) await step('spec', () => send('dimsSave', undefined, dims));
+  if (dims) await step('dimensions', () => send('dimsSave', undefined, dims));
   const customs = customsBody(form);
   if (customs) {
     await step('customs', () => {

@@ -261,7 +261,15 @@ const dimFields = (text: MaterialText, group: string): FieldSpec[] => [
 
 type DimGroup = 'itemDim' | 'packageDim' | 'cartonDim';
 
-export function SpecTab({ text, form, setForm }: { text: MaterialText; form: EditorForm; setForm: SetForm }) {
+export function DimensionsTab({
+  text,
+  form,
+  setForm,
+}: {
+  text: MaterialText;
+  form: EditorForm;
+  setForm: SetForm;
+}) {
   const groups: { key: DimGroup; title: string; extra?: FieldSpec[] }[] = [
     { key: 'itemDim', title: text('editor.dim.item', 'Item Dimensions') },
     { key: 'packageDim', title: text('editor.dim.package', 'Package Dimensions') },
@@ -284,7 +292,7 @@ export function SpecTab({ text, form, setForm }: { text: MaterialText; form: Edi
           <section key={g.key} style={{ marginBottom: 16 }}>
             <h3 style={{ fontSize: 14 }}>{g.title}</h3>
             <FormGrid
-              idPrefix={`spec-${g.key}`}
+              idPrefix={`dims-${g.key}`}
               columns={5}
               fields={[...dimFields(text, g.key), ...(g.extra ?? [])]}
               values={values}
