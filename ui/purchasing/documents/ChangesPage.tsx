@@ -3,11 +3,12 @@
 import { useMemo } from 'react';
 import { Typography } from 'antd';
 import { useTranslation } from 'react-i18next';
-import { StatusChip, type FormValues } from '../../shell/blocks';
+import { type FormValues } from '../../shell/blocks';
 import { purchaseDocRequest } from '../requests';
 import { DocumentPage, useKindAction, type DocumentKind } from './DocumentPage';
-import { CHANGE_STATUSES, CHANGE_TYPES, shortId, valueLabel, valueOptions, valueTones } from './kinds';
+import { CHANGE_STATUSES, CHANGE_TYPES, shortId, valueOptions } from './kinds';
 import { CHANGE_KINDS, changeCreate } from './model';
+import { ValueChip } from './ValueChip';
 
 export interface ChangeOrder {
   id: string;
@@ -62,26 +63,14 @@ function useChangeKind(): DocumentKind<ChangeOrder> {
         {
           key: 'changeType',
           label: t('change.col.changeType', 'Change Type'),
-          render: (r) => (
-            <StatusChip
-              status={r.changeType}
-              tones={valueTones(CHANGE_TYPES)}
-              label={(v) => valueLabel(t, CHANGE_TYPES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={CHANGE_TYPES} value={r.changeType} />,
         },
         { key: 'beforeValue', label: t('change.col.before', 'Before'), render: (r) => r.beforeValue || '-' },
         { key: 'afterValue', label: t('change.col.after', 'After'), render: (r) => r.afterValue || '-' },
         {
           key: 'status',
           label: t('change.col.status', 'Status'),
-          render: (r) => (
-            <StatusChip
-              status={r.status}
-              tones={valueTones(CHANGE_STATUSES)}
-              label={(v) => valueLabel(t, CHANGE_STATUSES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={CHANGE_STATUSES} value={r.status} />,
         },
       ],
       empty: t('change.empty', 'No change orders'),

@@ -7,7 +7,6 @@ import {
   CurrencyPicker,
   DocumentLineEditor,
   RemotePicker,
-  StatusChip,
   SupplierPicker,
   formatAmount,
   formatDate,
@@ -18,8 +17,9 @@ import {
 } from '../../shell/blocks';
 import { purchaseDocOperations, purchaseDocRequest } from '../requests';
 import { DocumentPage, useKindAction, type DocumentKind } from './DocumentPage';
-import { CONSUMABLE_STATUSES, shortId, valueLabel, valueOptions, valueTones } from './kinds';
+import { CONSUMABLE_STATUSES, shortId, valueOptions } from './kinds';
 import { consumableCreate, emptyConsumableLine, type ConsumableLine } from './model';
+import { ValueChip } from './ValueChip';
 
 export interface ConsumableOrder {
   id: string;
@@ -131,13 +131,7 @@ function useConsumableKind(): DocumentKind<ConsumableOrder> {
         {
           key: 'status',
           label: t('consumablePurchase.col.status', 'Status'),
-          render: (r) => (
-            <StatusChip
-              status={r.status}
-              tones={valueTones(CONSUMABLE_STATUSES)}
-              label={(v) => valueLabel(t, CONSUMABLE_STATUSES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={CONSUMABLE_STATUSES} value={r.status} />,
         },
         {
           key: 'expectedDate',

@@ -5,7 +5,6 @@ import { Typography } from 'antd';
 import { useTranslation } from 'react-i18next';
 import {
   CurrencyPicker,
-  StatusChip,
   SupplierPicker,
   formatAmount,
   formatDate,
@@ -15,16 +14,9 @@ import {
 } from '../../shell/blocks';
 import { purchaseDocRequest } from '../requests';
 import { DocumentPage, sendWrite, type DocumentKind } from './DocumentPage';
-import {
-  FINANCE_TYPES,
-  PAY_METHODS,
-  PAY_STATUSES,
-  shortId,
-  valueLabel,
-  valueOptions,
-  valueTones,
-} from './kinds';
+import { FINANCE_TYPES, PAY_METHODS, PAY_STATUSES, shortId, valueOptions } from './kinds';
 import { financeCreate, paymentBody, type Refusal } from './model';
+import { ValueChip } from './ValueChip';
 
 export interface FinanceDocument {
   id: string;
@@ -73,13 +65,7 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
         {
           key: 'formType',
           label: t('finance.col.type', 'Type'),
-          render: (r) => (
-            <StatusChip
-              status={r.formType}
-              tones={valueTones(FINANCE_TYPES)}
-              label={(v) => valueLabel(t, FINANCE_TYPES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={FINANCE_TYPES} value={r.formType} />,
         },
         {
           key: 'supplierName',
@@ -102,13 +88,7 @@ function useFinanceKind(): DocumentKind<FinanceDocument> {
         {
           key: 'paymentStatus',
           label: t('finance.col.payStatus', 'Payment Status'),
-          render: (r) => (
-            <StatusChip
-              status={r.paymentStatus}
-              tones={valueTones(PAY_STATUSES)}
-              label={(v) => valueLabel(t, PAY_STATUSES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={PAY_STATUSES} value={r.paymentStatus} />,
         },
         {
           key: 'dueDate',

@@ -5,7 +5,6 @@ import { StopOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import {
   ProductPicker,
-  StatusChip,
   WarehousePicker,
   formatQuantity,
   toast,
@@ -14,15 +13,9 @@ import {
 } from '../../shell/blocks';
 import { purchaseDocRequest } from '../requests';
 import { DocumentPage, sendWrite, useKindAction, type DocumentKind } from './DocumentPage';
-import {
-  PREPROCESS_STATUSES,
-  PREPROCESS_TYPES,
-  valueLabel,
-  valueOptions,
-  valueTones,
-  shortId,
-} from './kinds';
+import { PREPROCESS_STATUSES, PREPROCESS_TYPES, valueOptions, shortId } from './kinds';
 import { preprocessCreate, preprocessResult, type Refusal } from './model';
+import { ValueChip } from './ValueChip';
 
 export interface PreprocessOrder {
   id: string;
@@ -82,13 +75,7 @@ function usePreprocessKind(): DocumentKind<PreprocessOrder> {
         {
           key: 'preprocessType',
           label: t('preprocess.col.type', 'Type'),
-          render: (r) => (
-            <StatusChip
-              status={r.preprocessType}
-              tones={valueTones(PREPROCESS_TYPES)}
-              label={(v) => valueLabel(t, PREPROCESS_TYPES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={PREPROCESS_TYPES} value={r.preprocessType} />,
         },
         { key: 'skuCode', label: t('preprocess.col.sku', 'SKU'), render: (r) => r.skuCode || '-' },
         {
@@ -111,13 +98,7 @@ function usePreprocessKind(): DocumentKind<PreprocessOrder> {
         {
           key: 'status',
           label: t('preprocess.col.status', 'Status'),
-          render: (r) => (
-            <StatusChip
-              status={r.status}
-              tones={valueTones(PREPROCESS_STATUSES)}
-              label={(v) => valueLabel(t, PREPROCESS_STATUSES, v)}
-            />
-          ),
+          render: (r) => <ValueChip t={t} list={PREPROCESS_STATUSES} value={r.status} />,
         },
       ],
       empty: t('preprocess.empty', 'No preprocess orders'),
