@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -29,10 +30,13 @@ namespace {
 std::string read_key_file(const std::string& path) {
   if (path.empty()) return {};
   std::ifstream in(path, std::ios::binary);
-  std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + path);
-  if (key.size() < 32) throw std::runtime_error("signing key file must hold at least 32 bytes");
-  return key;
+  std::ostringstream key;
+  key << in.rdbuf();
+  if (!in || key.view().size() < 32) {
+    throw std::runtime_error(in ? "signing key file must hold at least 32 bytes"
+                                : "cannot read " + path);
+  }
+  return std::move(key).str();
 }
 
 int port_of(const sockaddr_storage& addr) {
