@@ -76,7 +76,9 @@ build_sanitized() {
 
 cpp_units() { (cd "$BUILD" && ctest --output-on-failure -j "$JOBS" -LE e2e); }
 cpp_units_sanitized() { (cd "$BUILD_SAN" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$JOBS" -LE e2e); }
-ui_units() { (cd ui && npx vitest run); }
+# Vitest leaves one core to its main process by default; here the main process mostly waits, so
+# every core runs test files.
+ui_units() { (cd ui && npx vitest run --maxWorkers="$JOBS"); }
 # Cross-compiled with mingw-w64 and run under Wine; uses the main build's Linux session tool.
 windows_units() { bash scripts/windows-tests.sh "$BUILD"; }
 
