@@ -12,6 +12,7 @@ import {
   toast,
   useBlocksApi,
   useShared,
+  useSharedText,
   type ListContext,
   type TableColumn,
 } from '../../shell/blocks';
@@ -24,6 +25,7 @@ import { ShipmentDialog, type ShipmentDialogState } from './ShipmentDialog';
 export default function RfqShipmentsPage() {
   const text = useShipText();
   const shared = useShared();
+  const sharedText = useSharedText();
   const api = useBlocksApi();
   const openTab = useOpenTab();
   const [dialog, setDialog] = useState<ShipmentDialogState | null>(null);
@@ -48,7 +50,7 @@ export default function RfqShipmentsPage() {
       const id = answer?.id;
       openTab(id ? `/shipv2/orders?open=${encodeURIComponent(id)}` : '/shipv2/orders');
     } catch (e) {
-      toast.error(failureText(text('rfqShipment.createBatchFailed', 'Create failed'), e));
+      toast.error(failureText(sharedText('messages.createFailed', '创建失败'), e));
     }
   };
 
