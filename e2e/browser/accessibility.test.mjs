@@ -58,6 +58,13 @@ const PAGES = [
   '/alibaba/payments',
   '/alibaba/addresses',
   '/alibaba/bind',
+  '/shipv2/overview',
+  '/shipv2/quotes',
+  '/shipv2/orders',
+  '/shipv2/prices',
+  '/shipv2/suppliers',
+  '/shipv2/purchase-quote',
+  '/shipv2/supplier-trans',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

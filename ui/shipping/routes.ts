@@ -10,4 +10,11 @@ export const shippingRoutes: PageRoute[] = [
   { path: '/fba-inbound/dashboard', page: () => import('./fba-inbound/FbaDashboardPage') },
   { path: '/fba-inbound/landed-cost', page: () => import('./fba-inbound/LandedCostPage') },
   { path: '/freight', page: () => import('./freight/FreightPage') },
+  { path: '/shipv2/overview', page: () => import('./rfq/OverviewPage') },
+  { path: '/shipv2/quotes', page: () => import('./rfq/ShipmentsPage') },
+  { path: '/shipv2/orders', page: () => import('./rfq/BatchesPage') },
+  { path: '/shipv2/prices', page: () => import('./rfq/BuyersPage') },
+  { path: '/shipv2/suppliers', page: () => import('./rfq/SuppliersPage') },
+  { path: '/shipv2/purchase-quote', page: () => import('./rfq/PurchaseQuotePage') },
+  { path: '/shipv2/supplier-trans', page: () => import('./rfq/SupplierChannelsPage') },
 ];

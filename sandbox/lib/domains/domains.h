@@ -35,5 +35,9 @@ void add_thirdparty_routes(App& app);
 // Preprocess, change, finance and consumable purchase documents; plan templates.
 std::vector<CollectionDecl> purchase_document_collections();
 std::vector<CollectionDecl> purchase_report_collections();
+// Freight quotation requests: shipments, batches, registers (lib/domains/rfq*.cpp).
+std::vector<CollectionDecl> rfq_collections();
+void add_rfq_routes(App& app);
+void add_rfq_batch_routes(App& app);
 
 }  // namespace velmor::sandbox

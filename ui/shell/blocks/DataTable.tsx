@@ -55,8 +55,12 @@ export interface DataTableProps<T> {
   rowKey: (record: T) => string;
   loading?: boolean;
   empty?: ReactNode;
-  /** Multiple selection, controlled. */
-  selection?: { keys: readonly string[]; onChange: (keys: string[], records: T[]) => void };
+  /** Multiple selection, controlled; `selectable` says which rows can be checked (all by default). */
+  selection?: {
+    keys: readonly string[];
+    onChange: (keys: string[], records: T[]) => void;
+    selectable?: (record: T) => boolean;
+  };
   sort?: SortState | null;
   onSortChange?: (sort: SortState | null) => void;
   /** Past this many rows the body is virtual (only the visible rows are in the page). */
@@ -130,6 +134,9 @@ export function DataTable<T extends object>({
             ? {
                 selectedRowKeys: selection.keys as Key[],
                 onChange: (keys, records) => selection.onChange(keys.map(String), records),
+                getCheckboxProps: selection.selectable
+                  ? (record: T) => ({ disabled: !selection.selectable!(record) })
+                  : undefined,
               }
             : undefined
         }

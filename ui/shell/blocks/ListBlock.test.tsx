@@ -155,3 +155,31 @@ describe('list block header menus', () => {
     expect(api.calls.at(-1)?.body).toEqual({ status: '0', page: 1, pageSize: 20 });
   });
 });
+
+describe('list block selection', () => {
+  it('lets only the selectable rows be checked, also from the header box', async () => {
+    const api = fakeApi((c) => (c.path === '/rows' ? { body: rows } : undefined));
+    let selected: string[] = [];
+    renderBlocks(
+      <ListBlock<Row>
+        title="Products"
+        name="test/selectable"
+        request={{ method: 'GET', path: '/rows' }}
+        columns={[{ key: 'code', label: 'Code' }]}
+        selectable={(r) => r.id !== 'b'}
+        bulkActions={(ctx) => {
+          selected = ctx.selected.map((r) => r.id);
+          return <span>bulk</span>;
+        }}
+      />,
+      api,
+    );
+    await screen.findByText('VM-2');
+    const boxes = screen.getAllByRole('checkbox');
+    // The header box, then one per row.
+    expect((boxes[2] as HTMLInputElement).disabled).toBe(true);
+    fireEvent.click(boxes[0]);
+    await screen.findByText('bulk');
+    expect(selected).toEqual(['a']);
+  });
+});

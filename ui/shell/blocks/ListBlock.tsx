@@ -121,6 +121,8 @@ export interface ListBlockProps<T> {
   headerActions?: (ctx: ListContext<T>) => ReactNode;
   /** With it the rows can be selected; shown above the table while any is. */
   bulkActions?: (ctx: ListContext<T>) => ReactNode;
+  /** Which rows can be selected (all by default); the header box selects only these. */
+  selectable?: (record: T) => boolean;
   /** A batch menu over the selected rows, always shown (disabled while none is selected). */
   bulkMenu?: { label: string; items: MenuAction<ListContext<T>>[] };
   /** Called with the rows shown after each load (a page that loads more about them). */
@@ -389,6 +391,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
         props.bulkActions || props.bulkMenu
           ? {
               keys: selectedKeys,
+              selectable: props.selectable,
               onChange: (keys, records) => {
                 setSelectedKeys(keys);
                 setSelected(records);

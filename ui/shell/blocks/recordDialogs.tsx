@@ -13,11 +13,13 @@ export function RowIconButton({
   icon,
   label,
   onClick,
+  disabled,
 }: {
   kind?: 'edit' | 'delete';
   icon?: ReactNode;
   label?: string;
   onClick: () => void;
+  disabled?: boolean;
 }) {
   const shared = useShared();
   const name = label ?? (kind === 'delete' ? shared('actions.delete') : shared('actions.edit'));
@@ -29,6 +31,7 @@ export function RowIconButton({
       icon={icon ?? (kind === 'delete' ? <DeleteOutlined /> : <EditOutlined />)}
       aria-label={name}
       title={name}
+      disabled={disabled}
       onClick={onClick}
     />
   );
