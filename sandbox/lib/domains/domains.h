@@ -35,5 +35,12 @@ void add_thirdparty_routes(App& app);
 // Preprocess, change, finance and consumable purchase documents; plan templates.
 std::vector<CollectionDecl> purchase_document_collections();
 std::vector<CollectionDecl> purchase_report_collections();
+// Purchase plans (their status moves and warehouse allocation), smart restock and stocking plans.
+std::vector<CollectionDecl> purchase_plan_collections();
+std::vector<CollectionDecl> replenishment_collections();
+std::vector<CollectionDecl> order_plan_collections();
+void add_purchase_plan_routes(App& app);
+void add_replenishment_routes(App& app);
+void add_order_plan_routes(App& app);
 
 }  // namespace velmor::sandbox
