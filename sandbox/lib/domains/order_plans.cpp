@@ -87,11 +87,6 @@ CollectionDecl items() {
   return decl;
 }
 
-int form_status(const json& form) {
-  auto it = form.find("auditStatus");
-  return it != form.end() && it->is_number_integer() ? it->get<int>() : 0;
-}
-
 CollectionDecl forms() {
   CollectionDecl decl;
   decl.name = kForms;
