@@ -58,6 +58,12 @@ const PAGES = [
   '/alibaba/payments',
   '/alibaba/addresses',
   '/alibaba/bind',
+  '/purchase/plans',
+  '/replenishment',
+  '/order-plan',
+  '/order-plan/forms',
+  '/order-plan/shipcycle',
+  '/order-plan/inbound-runtime',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

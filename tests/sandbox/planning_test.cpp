@@ -86,7 +86,9 @@ TEST_F(Planning, RestockFollowsStockAndSales) {
       EXPECT_EQ(item["daysOfVezade"], 7.5);
     }
     // No sales: no days of supply at all.
-    if (item["dailyAvgSales"] == 0) EXPECT_FALSE(item.contains("daysOfVezade")) << item.dump();
+    if (item["dailyAvgSales"] == 0) {
+      EXPECT_FALSE(item.contains("daysOfVezade")) << item.dump();
+    }
   }
   EXPECT_TRUE(saw_timer);
   // Receiving the goods ends the suggestion for that SKU.
