@@ -15,7 +15,8 @@ class Planning : public SignedInApiTest {
  protected:
   Planning() : SignedInApiTest("/api/v1/vezade") {}
 
-  int move(const std::string& id, const std::string& target, const std::string& comment = "") const {
+  int move(const std::string& id, const std::string& target,
+           const std::string& comment = "") const {
     json body{{"target", target}};
     if (!comment.empty()) body["comment"] = comment;
     return call("POST", "/purchase/plans/" + id + "/status", body).status;
@@ -40,16 +41,17 @@ TEST_F(Planning, PlanStatusFollowsItsTransitionsOnly) {
 TEST_F(Planning, CreatedPlanCarriesTotalsAndItsAllocationIsReplacedWhole) {
   auto created = call("POST", "/purchase/plans",
                       {{"planName", "测试计划"},
-                       {"items", {{{"skuId", "m-001"}, {"totalQty", 2.5}, {"unitPrice", 10}},
-                                  {{"skuId", "m-002"}, {"totalQty", 4}}}}});
+                       {"items",
+                        {{{"skuId", "m-001"}, {"totalQty", 2.5}, {"unitPrice", 10}},
+                         {{"skuId", "m-002"}, {"totalQty", 4}}}}});
   ASSERT_EQ(created.status, 201) << created.text;
   EXPECT_EQ(created.body["status"], "draft");
   EXPECT_EQ(created.body["totalQuantity"], 6.5);
   EXPECT_EQ(created.body["totalAmount"], 25.0);
   const std::string path = "/purchase/plans/" + created.body["id"].get<std::string>();
-  for (const json& bad : {json{{"items", json::array()}},
-                          json{{"items", {{{"skuId", "m-001"}, {"totalQty", 0}}}}},
-                          json{{"items", {{{"skuId", "nope"}, {"totalQty", 1}}}}}})
+  for (const json& bad :
+       {json{{"items", json::array()}}, json{{"items", {{{"skuId", "m-001"}, {"totalQty", 0}}}}},
+        json{{"items", {{{"skuId", "nope"}, {"totalQty", 1}}}}}})
     EXPECT_EQ(call("POST", "/purchase/plans", bad).status, 400) << bad.dump();
 
   const json two = {{{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"qty", 1}},
@@ -61,19 +63,22 @@ TEST_F(Planning, CreatedPlanCarriesTotalsAndItsAllocationIsReplacedWhole) {
   for (const json& bad : {json{{{"warehouseId", "wh-sz01"}, {"skuId", "m-009"}, {"qty", 1}}},
                           json{{{"warehouseId", "nope"}, {"skuId", "m-001"}, {"qty", 1}}},
                           json{{{"warehouseId", "wh-sz01"}, {"skuId", "m-001"}, {"qty", -1}}}})
-    EXPECT_EQ(call("PUT", path + "/warehouse-materials", {{"materials", bad}}).status, 400) << bad.dump();
+    EXPECT_EQ(call("PUT", path + "/warehouse-materials", {{"materials", bad}}).status, 400)
+        << bad.dump();
   EXPECT_EQ(call("GET", path + "/detail").body["warehouseMaterials"].size(), 2u);
 }
 
 TEST_F(Planning, RestockFollowsStockAndSales) {
-  auto preview = call("POST", "/replenishment/recompute", {{"dryRun", true}, {"planName", "manual-x"}});
+  auto preview =
+      call("POST", "/replenishment/recompute", {{"dryRun", true}, {"planName", "manual-x"}});
   ASSERT_EQ(preview.status, 200) << preview.text;
   const int before = preview.body["itemCount"];
   EXPECT_GT(before, 0);
   auto plans = call("GET", "/replenishment/plans?status=draft").body;
   for (const auto& p : plans) EXPECT_NE(p["planName"], "manual-x") << "a dry run stores nothing";
 
-  auto stored = call("POST", "/replenishment/recompute", {{"dryRun", false}, {"planName", "manual-x"}});
+  auto stored =
+      call("POST", "/replenishment/recompute", {{"dryRun", false}, {"planName", "manual-x"}});
   ASSERT_EQ(stored.status, 200);
   auto plan = call("GET", "/replenishment/plans/" + stored.body["planId"].get<std::string>()).body;
   EXPECT_EQ(plan["items"].size(), static_cast<std::size_t>(before));
@@ -92,28 +97,40 @@ TEST_F(Planning, RestockFollowsStockAndSales) {
   }
   EXPECT_TRUE(saw_timer);
   // Receiving the goods ends the suggestion for that SKU.
-  auto received = call("POST", "/inventory/receive", {{"warehouseId", "wh-sz01"}, {"skuId", "m-005"}, {"quantity", 500}});
+  auto received = call("POST", "/inventory/receive",
+                       {{"warehouseId", "wh-sz01"}, {"skuId", "m-005"}, {"quantity", 500}});
   ASSERT_EQ(received.status, 200) << received.text;
-  auto again = call("POST", "/replenishment/recompute", {{"dryRun", false}, {"planName", "manual-x"}});
+  auto again =
+      call("POST", "/replenishment/recompute", {{"dryRun", false}, {"planName", "manual-x"}});
   EXPECT_EQ(again.body["planId"], stored.body["planId"]) << "the same day's draft is replaced";
-  for (const auto& item : call("GET", "/replenishment/plans/" + again.body["planId"].get<std::string>()).body["items"])
+  for (const auto& item :
+       call("GET", "/replenishment/plans/" + again.body["planId"].get<std::string>()).body["items"])
     EXPECT_NE(item["skuCode"], "VM-1005");
 }
 
 TEST_F(Planning, StockingItemsAndFormsRefuseBadQuantitiesAndApproveOnce) {
   for (const json& q : {json(0), json(-2), json("abc"), json(nullptr)}) {
-    auto r = call("POST", "/order-plan/item", {{"sku", "VM-1001"}, {"warehouseId", "wh-sz01"}, {"quantity", q}, {"ftype", 1}});
+    auto r = call("POST", "/order-plan/item",
+                  {{"sku", "VM-1001"}, {"warehouseId", "wh-sz01"}, {"quantity", q}, {"ftype", 1}});
     EXPECT_EQ(r.status, 400) << q.dump();
   }
-  ASSERT_EQ(call("POST", "/order-plan/item", {{"sku", "VM-1003"}, {"warehouseId", "wh-sz01"}, {"quantity", 7}, {"ftype", 1}}).status, 201);
+  ASSERT_EQ(call("POST", "/order-plan/item",
+                 {{"sku", "VM-1003"}, {"warehouseId", "wh-sz01"}, {"quantity", 7}, {"ftype", 1}})
+                .status,
+            201);
   // The filter by product id finds the item added with the typed SKU code.
-  auto ship = call("POST", "/order-plan/list", {{"page", 1}, {"pageSize", 30}, {"ftype", 1}, {"sku", "m-003"}}).body;
+  auto ship = call("POST", "/order-plan/list",
+                   {{"page", 1}, {"pageSize", 30}, {"ftype", 1}, {"sku", "m-003"}})
+                  .body;
   ASSERT_EQ(ship["total"], 1);
   EXPECT_EQ(ship["rows"][0]["quantity"], 7);
   auto summary = call("GET", "/order-plan/summary").body;
   EXPECT_EQ(summary[1]["count"], 3);
 
-  EXPECT_EQ(call("POST", "/order-plan/forms", {{"warehouseId", "wh-sz01"}, {"entries", {{{"sku", "A"}, {"quantity", 0}}}}}).status, 400);
+  EXPECT_EQ(call("POST", "/order-plan/forms",
+                 {{"warehouseId", "wh-sz01"}, {"entries", {{{"sku", "A"}, {"quantity", 0}}}}})
+                .status,
+            400);
   // A rejected form may still be approved; out only once, after approval.
   EXPECT_EQ(call("POST", "/order-plan/forms/opf-005/done-out", json::object()).status, 409);
   ASSERT_EQ(call("POST", "/order-plan/forms/opf-005/done", json::object()).status, 200);
@@ -124,14 +141,17 @@ TEST_F(Planning, StockingItemsAndFormsRefuseBadQuantitiesAndApproveOnce) {
   EXPECT_EQ(detail["form"]["auditStatus"], 2);
   EXPECT_EQ(detail["form"]["isOut"], true);
   EXPECT_EQ(detail["entries"][0]["materialId"], "m-005");
-  auto approved = call("POST", "/order-plan/forms/list", {{"page", 1}, {"pageSize", 20}, {"auditStatus", 2}}).body;
+  auto approved =
+      call("POST", "/order-plan/forms/list", {{"page", 1}, {"pageSize", 20}, {"auditStatus", 2}})
+          .body;
   EXPECT_EQ(approved["total"], 3);
 
   // A SKU with a space and a "#" is sent encoded as one path segment.
   ASSERT_EQ(call("POST", "/order-plan/shipcycle", {{"sku", "A#B 1"}, {"minCycle", 9}}).status, 201);
   auto cycles = call("GET", "/order-plan/shipcycle/A%23B%201").body;
   ASSERT_EQ(cycles.size(), 1u);
-  EXPECT_EQ(call("POST", "/order-plan/shipcycle", {{"sku", "A#B 1"}, {"minCycle", 12}}).status, 200);
+  EXPECT_EQ(call("POST", "/order-plan/shipcycle", {{"sku", "A#B 1"}, {"minCycle", 12}}).status,
+            200);
   EXPECT_EQ(call("GET", "/order-plan/shipcycle/A%23B%201").body[0]["minCycle"], 12);
 }
 

@@ -45,7 +45,8 @@ double positive(const json& doc, const char* key, const std::string& where = "")
 std::optional<double> not_negative(const json& doc, const char* key) {
   auto it = doc.find(key);
   if (it == doc.end() || it->is_null()) return std::nullopt;
-  if (!it->is_number() || it->get<double>() < 0) throw ApiError(400, std::string(key) + " 必须是不小于 0 的数字");
+  if (!it->is_number() || it->get<double>() < 0)
+    throw ApiError(400, std::string(key) + " 必须是不小于 0 的数字");
   return it->get<double>();
 }
 
@@ -67,7 +68,8 @@ std::string material_of(const Store& store, const std::string& scope, const std:
 
 std::time_t parse_iso(const std::string& value) {
   std::tm tm{};
-  if (value.size() < 19 || !strptime(value.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm)) return 0;
+  if (value.size() < 19 || !strptime(value.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm))
+    return 0;
   return timegm(&tm);
 }
 
@@ -106,7 +108,8 @@ CollectionDecl forms() {
     int n = 0;
     for (const auto& e : *entries) {
       const std::string where = "第 " + std::to_string(++n) + " 行：";
-      if (!e.is_object() || trimmed(text(e, "sku")).empty()) throw ApiError(400, where + "缺少 SKU");
+      if (!e.is_object() || trimmed(text(e, "sku")).empty())
+        throw ApiError(400, where + "缺少 SKU");
       positive(e, "quantity", where);
     }
   };
@@ -151,7 +154,8 @@ CollectionDecl runtimes() {
       throw ApiError(400, "到货时间不能早于起运时间");
   };
   decl.compute = [](json& record, const HookContext&) {
-    const std::time_t start = parse_iso(text(record, "startTime")), end = parse_iso(text(record, "endTime"));
+    const std::time_t start = parse_iso(text(record, "startTime")),
+                      end = parse_iso(text(record, "endTime"));
     if (start > 0 && end > 0)
       record["durationDays"] = std::round((end - start) / 8640.0) / 10;
     else
@@ -190,10 +194,12 @@ void add_item_routes(App& app) {
     auto id = app.store.insert(kItems, c.scope(), "", "opi-", item);
     return Reply(201, *app.store.get(kItems, c.scope(), id.value_or("")));
   });
-  route(app, "DELETE", kBase + "/item/{id}", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
-    if (!app.store.remove(kItems, c.scope(), c.param("id"))) throw ApiError(404, "计划项不存在");
-    return Reply::none();
-  });
+  route(app, "DELETE", kBase + "/item/{id}", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          if (!app.store.remove(kItems, c.scope(), c.param("id")))
+            throw ApiError(404, "计划项不存在");
+          return Reply::none();
+        });
   route(app, "POST", kBase + "/clear", Access::Enterprise, Body::Json, [&app](Call& c) -> Reply {
     const auto removed = app.store.remove_if(kItems, c.scope(), [](const json&) { return true; });
     return json{{"removed", removed}};
@@ -201,8 +207,9 @@ void add_item_routes(App& app) {
   route(app, "DELETE", kBase + "/warehouse/{warehouseId}/items", Access::Enterprise, Body::None,
         [&app](Call& c) -> Reply {
           const std::string warehouse = c.param("warehouseId");
-          const auto removed = app.store.remove_if(
-              kItems, c.scope(), [&](const json& i) { return text(i, "warehouseId") == warehouse; });
+          const auto removed = app.store.remove_if(kItems, c.scope(), [&](const json& i) {
+            return text(i, "warehouseId") == warehouse;
+          });
           return json{{"removed", removed}};
         });
   route(app, "GET", kBase + "/summary", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
@@ -218,16 +225,18 @@ void add_item_routes(App& app) {
   });
   // The purchase or ship plan items of one SKU (or all).
   for (const auto& [suffix, ftype] : {std::pair{"/purchase", 0}, std::pair{"/ship", 1}}) {
-    route(app, "GET", kBase + suffix, Access::Enterprise, Body::None, [&app, ftype = ftype](Call& c) -> Reply {
-      const std::string sku = c.query("sku");
-      json out = json::array();
-      app.store.scan(kItems, c.scope(), [&](const json& i) {
-        if (i.value("ftype", 0) == ftype && (sku.empty() || text(i, "sku") == sku || text(i, "materialId") == sku))
-          out.push_back(i);
-        return true;
-      });
-      return out;
-    });
+    route(app, "GET", kBase + suffix, Access::Enterprise, Body::None,
+          [&app, ftype = ftype](Call& c) -> Reply {
+            const std::string sku = c.query("sku");
+            json out = json::array();
+            app.store.scan(kItems, c.scope(), [&](const json& i) {
+              if (i.value("ftype", 0) == ftype &&
+                  (sku.empty() || text(i, "sku") == sku || text(i, "materialId") == sku))
+                out.push_back(i);
+              return true;
+            });
+            return out;
+          });
   }
   // Plan items are kept by hand here; a refresh only says how many there are.
   route(app, "POST", kBase + "/refresh", Access::Enterprise, Body::Json, [&app](Call& c) -> Reply {
@@ -235,85 +244,96 @@ void add_item_routes(App& app) {
     app.store.scan(kItems, c.scope(), [&](const json&) { return ++n, true; });
     return json{{"ok", true}, {"items", n}};
   });
-  auto keep = [&app](const char* collection, const char* prefix, std::vector<const char*> required) {
+  auto keep = [&app](const char* collection, const char* prefix,
+                     std::vector<const char*> required) {
     return [&app, collection, prefix, required](Call& c) -> Reply {
       for (const char* key : required)
-        if (trimmed(optional_string(c.body, key).value_or("")).empty()) throw ApiError(400, std::string("缺少字段 ") + key);
+        if (trimmed(optional_string(c.body, key).value_or("")).empty())
+          throw ApiError(400, std::string("缺少字段 ") + key);
       json doc = c.body;
       doc["createdAt"] = iso_now();
       auto id = app.store.insert(collection, c.scope(), "", prefix, doc);
       return Reply(201, *app.store.get(collection, c.scope(), id.value_or("")));
     };
   };
-  route(app, "POST", kBase + "/sales", Access::Enterprise, Body::Object, keep(kSales, "ops-", {"sku"}));
-  route(app, "POST", kBase + "/bind-msku", Access::Enterprise, Body::Object, keep(kBindings, "opb-", {"sku", "msku"}));
-  route(app, "GET", kBase + "/expand/country", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
-    std::set<std::string> countries;
-    app.store.scan(kRuntimes, c.scope(), [&](const json& r) {
-      if (!text(r, "country").empty()) countries.insert(text(r, "country"));
-      return true;
-    });
-    return json(countries);
-  });
+  route(app, "POST", kBase + "/sales", Access::Enterprise, Body::Object,
+        keep(kSales, "ops-", {"sku"}));
+  route(app, "POST", kBase + "/bind-msku", Access::Enterprise, Body::Object,
+        keep(kBindings, "opb-", {"sku", "msku"}));
+  route(app, "GET", kBase + "/expand/country", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          std::set<std::string> countries;
+          app.store.scan(kRuntimes, c.scope(), [&](const json& r) {
+            if (!text(r, "country").empty()) countries.insert(text(r, "country"));
+            return true;
+          });
+          return json(countries);
+        });
 }
 
 void add_form_routes(App& app) {
   route(app, "GET", kBase + "/forms/{id}", Access::Enterprise, Body::None,
         [&app](Call& c) -> Reply { return form_detail(app.store, c.scope(), c.param("id")); });
-  route(app, "GET", kBase + "/forms/{id}/export", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
-    const json detail = form_detail(app.store, c.scope(), c.param("id"));
-    SheetRows rows{{"单号", "仓库", "SKU", "数量"}};
-    for (const auto& e : detail["entries"])
-      rows.push_back({text(detail["form"], "number"), text(detail["form"], "warehouseId"), text(e, "sku"),
-                      scalar_text(e.value("quantity", json(0)))});
-    return Reply::workbook(rows, "ship-plan-" + text(detail["form"], "number") + ".xlsx");
-  });
+  route(app, "GET", kBase + "/forms/{id}/export", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const json detail = form_detail(app.store, c.scope(), c.param("id"));
+          SheetRows rows{{"单号", "仓库", "SKU", "数量"}};
+          for (const auto& e : detail["entries"])
+            rows.push_back({text(detail["form"], "number"), text(detail["form"], "warehouseId"),
+                            text(e, "sku"), scalar_text(e.value("quantity", json(0)))});
+          return Reply::workbook(rows, "ship-plan-" + text(detail["form"], "number") + ".xlsx");
+        });
 }
 
 void add_cycle_routes(App& app) {
-  route(app, "GET", kBase + "/shipcycle/{sku}", Access::Enterprise, Body::None, [&app](Call& c) -> Reply {
-    const std::string sku = c.param("sku");
-    json out = json::array();
-    app.store.scan(kCycles, c.scope(), [&](const json& p) {
-      if (text(p, "sku") == sku) out.push_back(p);
-      return true;
-    });
-    return out;
-  });
+  route(app, "GET", kBase + "/shipcycle/{sku}", Access::Enterprise, Body::None,
+        [&app](Call& c) -> Reply {
+          const std::string sku = c.param("sku");
+          json out = json::array();
+          app.store.scan(kCycles, c.scope(), [&](const json& p) {
+            if (text(p, "sku") == sku) out.push_back(p);
+            return true;
+          });
+          return out;
+        });
   // One parameter per SKU, warehouse and transport type: saving again updates it.
-  route(app, "POST", kBase + "/shipcycle", Access::Enterprise, Body::Object, [&app](Call& c) -> Reply {
-    const std::string sku = trimmed(optional_string(c.body, "sku").value_or(""));
-    if (sku.empty()) throw ApiError(400, "缺少 SKU");
-    const std::string warehouse = optional_string(c.body, "warehouseId").value_or("");
-    if (!warehouse.empty()) known_warehouse(c.hooks(), warehouse);
-    const std::string trans = optional_string(c.body, "transType").value_or("");
-    const auto min_cycle = not_negative(c.body, "minCycle");
-    const auto charges = not_negative(c.body, "firstLegCharges");
-    std::string id;
-    app.store.scan(kCycles, c.scope(), [&](const json& p) {
-      if (text(p, "sku") == sku && text(p, "warehouseId") == warehouse && text(p, "transType") == trans)
-        id = text(p, "id");
-      return id.empty();
-    });
-    auto fill = [&](json& p) {
-      p["sku"] = sku;
-      if (!warehouse.empty()) p["warehouseId"] = warehouse;
-      if (!trans.empty()) p["transType"] = trans;
-      if (min_cycle) p["minCycle"] = *min_cycle;
-      if (charges) p["firstLegCharges"] = *charges;
-      p["optTime"] = iso_now();
-    };
-    if (!id.empty()) return *app.store.update(kCycles, c.scope(), id, fill);
-    json doc = json::object();
-    fill(doc);
-    auto stored = app.store.insert(kCycles, c.scope(), "", "opc-", doc);
-    return Reply(201, *app.store.get(kCycles, c.scope(), stored.value_or("")));
-  });
-  route(app, "POST", kBase + "/shipcycle/{id}/refresh", Access::Enterprise, Body::Json, [&app](Call& c) -> Reply {
-    auto updated = app.store.update(kCycles, c.scope(), c.param("id"), [](json& p) { p["optTime"] = iso_now(); });
-    if (!updated) throw ApiError(404, "周期参数不存在");
-    return *updated;
-  });
+  route(app, "POST", kBase + "/shipcycle", Access::Enterprise, Body::Object,
+        [&app](Call& c) -> Reply {
+          const std::string sku = trimmed(optional_string(c.body, "sku").value_or(""));
+          if (sku.empty()) throw ApiError(400, "缺少 SKU");
+          const std::string warehouse = optional_string(c.body, "warehouseId").value_or("");
+          if (!warehouse.empty()) known_warehouse(c.hooks(), warehouse);
+          const std::string trans = optional_string(c.body, "transType").value_or("");
+          const auto min_cycle = not_negative(c.body, "minCycle");
+          const auto charges = not_negative(c.body, "firstLegCharges");
+          std::string id;
+          app.store.scan(kCycles, c.scope(), [&](const json& p) {
+            if (text(p, "sku") == sku && text(p, "warehouseId") == warehouse &&
+                text(p, "transType") == trans)
+              id = text(p, "id");
+            return id.empty();
+          });
+          auto fill = [&](json& p) {
+            p["sku"] = sku;
+            if (!warehouse.empty()) p["warehouseId"] = warehouse;
+            if (!trans.empty()) p["transType"] = trans;
+            if (min_cycle) p["minCycle"] = *min_cycle;
+            if (charges) p["firstLegCharges"] = *charges;
+            p["optTime"] = iso_now();
+          };
+          if (!id.empty()) return *app.store.update(kCycles, c.scope(), id, fill);
+          json doc = json::object();
+          fill(doc);
+          auto stored = app.store.insert(kCycles, c.scope(), "", "opc-", doc);
+          return Reply(201, *app.store.get(kCycles, c.scope(), stored.value_or("")));
+        });
+  route(app, "POST", kBase + "/shipcycle/{id}/refresh", Access::Enterprise, Body::Json,
+        [&app](Call& c) -> Reply {
+          auto updated = app.store.update(kCycles, c.scope(), c.param("id"),
+                                          [](json& p) { p["optTime"] = iso_now(); });
+          if (!updated) throw ApiError(404, "周期参数不存在");
+          return *updated;
+        });
 }
 
 }  // namespace

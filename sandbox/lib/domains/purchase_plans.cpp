@@ -49,10 +49,8 @@ const json& list_field(const json& doc, const char* key) {
 
 // Which target each status may move to; any open plan may also be cancelled.
 const std::map<std::string, std::set<std::string>> kTransitions = {
-    {"draft", {"submitted"}},
-    {"submitted", {"approved", "draft"}},
-    {"approved", {"sourcing"}},
-    {"sourcing", {"po_generated"}},
+    {"draft", {"submitted"}},     {"submitted", {"approved", "draft"}},
+    {"approved", {"sourcing"}},   {"sourcing", {"po_generated"}},
     {"po_generated", {"closed"}},
 };
 
@@ -69,12 +67,14 @@ void check_items(const json& body, const HookContext& ctx) {
   for (const auto& item : items) {
     const std::string where = "第 " + std::to_string(++n) + " 行：";
     if (!item.is_object()) throw ApiError(400, where + "格式错误");
-    const std::string sku = item.value("skuId", json()).is_string() ? item["skuId"].get<std::string>() : "";
+    const std::string sku =
+        item.value("skuId", json()).is_string() ? item["skuId"].get<std::string>() : "";
     if (sku.empty() || !ctx.store.get("materials", ctx.scope, sku))
       throw ApiError(400, where + "产品不存在：" + sku);
     positive_number(item, "totalQty", where);
     auto price = item.find("unitPrice");
-    if (price != item.end() && !price->is_null() && (!price->is_number() || price->get<double>() < 0))
+    if (price != item.end() && !price->is_null() &&
+        (!price->is_number() || price->get<double>() < 0))
       throw ApiError(400, where + "unitPrice 必须是不小于 0 的数字");
   }
 }
@@ -87,7 +87,8 @@ std::string id_or_new(const json& doc, const char* prefix) {
 
 // Line ids, the plan number and the totals the list shows.
 void compute_plan(json& plan, const HookContext&) {
-  if (!plan.contains("planNo") || !plan["planNo"].is_string() || plan["planNo"].get<std::string>().empty())
+  if (!plan.contains("planNo") || !plan["planNo"].is_string() ||
+      plan["planNo"].get<std::string>().empty())
     plan["planNo"] = make_plan_number();
   if (!plan.contains("currency") || !plan["currency"].is_string()) plan["currency"] = "CNY";
   json items = json::array();
@@ -132,7 +133,8 @@ CollectionDecl plans() {
   decl.path = "/vezade/purchase/plans";
   decl.idPrefix = "pl-";
   decl.lists = {{"POST", "/list", ListShape::Array, true}};
-  decl.filters = {{"search", {"planNo", "planName"}, Match::Contains}, {"status", {}, Match::Exact}};
+  decl.filters = {{"search", {"planNo", "planName"}, Match::Contains},
+                  {"status", {}, Match::Exact}};
   decl.initialStatus = "draft";
   decl.canUpdate = false;
   decl.canDelete = false;
@@ -157,10 +159,13 @@ json allocations_of(const json& body, const json& plan, const HookContext& ctx) 
   for (const auto& entry : *it) {
     const std::string where = "第 " + std::to_string(++n) + " 条分配：";
     if (!entry.is_object()) throw ApiError(400, where + "格式错误");
-    const std::string warehouse = entry.value("warehouseId", json()).is_string() ? entry["warehouseId"].get<std::string>() : "";
+    const std::string warehouse = entry.value("warehouseId", json()).is_string()
+                                      ? entry["warehouseId"].get<std::string>()
+                                      : "";
     if (warehouse.empty() || !ctx.store.get("warehouses", ctx.scope, warehouse))
       throw ApiError(400, where + "仓库不存在：" + warehouse);
-    const std::string sku = entry.value("skuId", json()).is_string() ? entry["skuId"].get<std::string>() : "";
+    const std::string sku =
+        entry.value("skuId", json()).is_string() ? entry["skuId"].get<std::string>() : "";
     if (!skus.count(sku)) throw ApiError(400, where + "SKU 不在该计划中：" + sku);
     json kept{{"id", "wm-" + std::to_string(++next_line)},
               {"warehouseId", warehouse},
@@ -209,7 +214,8 @@ void add_purchase_plan_routes(App& app) {
       if (!may_move(from, target))
         throw ApiError(409, "当前状态（" + from + "）不能变更为 " + target);
       // Sending a plan back to draft needs its reason.
-      if (from == "submitted" && target == "draft" && comment.find_first_not_of(" \t\r\n") == std::string::npos)
+      if (from == "submitted" && target == "draft" &&
+          comment.find_first_not_of(" \t\r\n") == std::string::npos)
         throw ApiError(400, "请填写驳回原因");
       p["status"] = target;
       p["updatedAt"] = iso_now();

@@ -40,7 +40,8 @@ double round2(double v) { return std::round(v * 100) / 100; }
 
 std::time_t parse_iso(const std::string& value) {
   std::tm tm{};
-  if (value.size() < 19 || !strptime(value.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm)) return 0;
+  if (value.size() < 19 || !strptime(value.substr(0, 19).c_str(), "%Y-%m-%dT%H:%M:%S", &tm))
+    return 0;
   return timegm(&tm);
 }
 
@@ -55,7 +56,8 @@ Strategy strategy_of(const Store& store, const std::string& scope) {
   bool found = false;
   store.scan(kStrategies, scope, [&](const json& row) {
     if (found && !row.value("isDefault", false)) return true;
-    if (row.contains("leadTimeDays") && row["leadTimeDays"].is_number()) s.leadTimeDays = row["leadTimeDays"];
+    if (row.contains("leadTimeDays") && row["leadTimeDays"].is_number())
+      s.leadTimeDays = row["leadTimeDays"];
     if (row.contains("coverDays") && row["coverDays"].is_number()) s.coverDays = row["coverDays"];
     found = true;
     return !row.value("isDefault", false);
@@ -92,7 +94,8 @@ std::map<std::string, SkuFigures> figures_of(const Store& store, const std::stri
   // Goods that left a warehouse in the window count as sold.
   const std::time_t since = std::time(nullptr) - static_cast<std::time_t>(kSalesWindowDays * 86400);
   store.scan(kRecordCollection, scope, [&](const json& record) {
-    if (text(record, "changeType") != "outbound" || parse_iso(text(record, "createdAt")) < since) return true;
+    if (text(record, "changeType") != "outbound" || parse_iso(text(record, "createdAt")) < since)
+      return true;
     auto it = by_sku.find(text(record, "skuId"));
     if (it != by_sku.end()) it->second.sold += std::fabs(num(record, "changeQty"));
     return true;
@@ -129,7 +132,8 @@ json compute_items(const Store& store, const std::string& scope) {
 double amount_of(const Store& store, const std::string& scope, const json& items) {
   double total = 0;
   for (const auto& item : items)
-    total += num(item, "recommendedQty") * default_purchase_price(store, scope, text(item, "skuId")).value_or(0);
+    total += num(item, "recommendedQty") *
+             default_purchase_price(store, scope, text(item, "skuId")).value_or(0);
   return round2(total);
 }
 
@@ -178,7 +182,10 @@ void add_replenishment_routes(App& app) {
           const json items = compute_items(app.store, c.scope());
           double quantity = 0;
           for (const auto& item : items) quantity += num(item, "recommendedQty");
-          json answer{{"dryRun", dry}, {"planName", name}, {"itemCount", items.size()}, {"totalRecommendQty", quantity}};
+          json answer{{"dryRun", dry},
+                      {"planName", name},
+                      {"itemCount", items.size()},
+                      {"totalRecommendQty", quantity}};
           if (dry) return answer;
           json plan{{"planName", name},
                     {"status", "draft"},
