@@ -84,7 +84,7 @@ export function planActions(t: TFunction, api: BlocksApi): StatusActions<Purchas
         ask: (p) => [
           {
             kind: 'confirm',
-            title: t('plan.confirmCancelTitle', '取消采购计划?'),
+            title: t('plan.confirmCancelTitle', { ns: 'vezade-purchase', defaultValue: '取消采购计划?' }),
             message: t('plan.confirmCancel', 'Confirm cancel plan {{no}}?', { no: p.planNo || p.id }),
             confirmText: t('actions.cancel', { ns: 'vezade-common', defaultValue: 'Cancel' }),
           },
