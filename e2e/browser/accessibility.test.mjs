@@ -65,6 +65,12 @@ const PAGES = [
   '/shipv2/suppliers',
   '/shipv2/purchase-quote',
   '/shipv2/supplier-trans',
+  '/purchase/plans',
+  '/replenishment',
+  '/order-plan',
+  '/order-plan/forms',
+  '/order-plan/shipcycle',
+  '/order-plan/inbound-runtime',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

@@ -112,6 +112,9 @@ App::App(Options opts)
   add_purchase_report_routes(*this);
   add_sourcing_routes(*this);
   add_rfq_routes(*this);
+  add_purchase_plan_routes(*this);
+  add_replenishment_routes(*this);
+  add_order_plan_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -81,6 +81,10 @@ std::vector<CollectionDecl> declared_collections() {
   for (auto& decl : purchase_document_collections()) all.push_back(std::move(decl));
   for (auto& decl : purchase_report_collections()) all.push_back(std::move(decl));
   for (auto& decl : rfq_collections()) all.push_back(std::move(decl));
+  for (auto domain :
+       {purchase_plan_collections, replenishment_collections, order_plan_collections}) {
+    for (auto& decl : domain()) all.push_back(std::move(decl));
+  }
   return all;
 }
 

@@ -29,4 +29,11 @@ export const purchasingRoutes: PageRoute[] = [
   { path: '/purchase/report/summary', page: () => import('./reports/SummaryReportPage') },
   { path: '/purchase/templates', page: () => import('./templates/TemplatesPage') },
   { path: '/download-center', page: () => import('./downloads/DownloadCenterPage') },
+  { path: '/purchase/plans', page: () => import('./plans/PlansPage') },
+  { path: '/purchase/plans/:id', page: () => import('./plans/PlanDetailPage') },
+  { path: '/replenishment', page: () => import('./replenishment/ReplenishmentPage') },
+  { path: '/order-plan', page: () => import('./order-plan/OrderPlanPage') },
+  { path: '/order-plan/forms', page: () => import('./order-plan/FormsPage') },
+  { path: '/order-plan/shipcycle', page: () => import('./order-plan/ShipCyclePage') },
+  { path: '/order-plan/inbound-runtime', page: () => import('./order-plan/InboundRuntimePage') },
 ];

@@ -39,5 +39,12 @@ std::vector<CollectionDecl> purchase_report_collections();
 std::vector<CollectionDecl> rfq_collections();
 void add_rfq_routes(App& app);
 void add_rfq_batch_routes(App& app);
+// Purchase plans (their status moves and warehouse allocation), smart restock and stocking plans.
+std::vector<CollectionDecl> purchase_plan_collections();
+std::vector<CollectionDecl> replenishment_collections();
+std::vector<CollectionDecl> order_plan_collections();
+void add_purchase_plan_routes(App& app);
+void add_replenishment_routes(App& app);
+void add_order_plan_routes(App& app);
 
 }  // namespace velmor::sandbox

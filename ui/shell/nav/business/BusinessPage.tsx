@@ -12,6 +12,13 @@ const CurrentInventoryView = lazy(() =>
   })),
 );
 
+// The smart-restock view, loaded with the page that shows it.
+const ReplenishmentView = lazy(() =>
+  import('../../../purchasing/replenishment/ReplenishmentPage').then((m) => ({
+    default: m.ReplenishmentView,
+  })),
+);
+
 function InventorySource({ params }: { params: BusinessTarget['params'] }) {
   const [tab, setTab] = useState<'snapshot' | 'warehouse'>('snapshot');
   const query = useSnapshot(params.shopId);
@@ -77,8 +84,13 @@ export default function BusinessPage() {
           ))}
         </dl>
       )}
-      {/* The replenishment view joins below the note once its page exists. */}
-      {target.view === 'inventory' && <InventorySource params={target.params} />}
+      {target.view === 'inventory' ? (
+        <InventorySource params={target.params} />
+      ) : (
+        <Suspense fallback={<Spin />}>
+          <ReplenishmentView />
+        </Suspense>
+      )}
     </div>
   );
 }
