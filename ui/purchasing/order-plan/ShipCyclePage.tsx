@@ -1,7 +1,7 @@
 // Ship cycle parameters of one SKU: looked up as the SKU is typed (after a pause, the SKU encoded as
 // one path segment, an older answer never replacing a newer one), and set or updated in a dialog.
 import { useEffect, useRef, useState } from 'react';
-import { Button, Input, Typography } from 'antd';
+import { Button, Input } from 'antd';
 import { PlusOutlined } from '@ant-design/icons';
 import { useTranslation } from 'react-i18next';
 import { errorMessage } from '../../shell/api';
@@ -80,14 +80,9 @@ export default function ShipCyclePage() {
             ),
           },
         ]}
-        // In the secondary text colour: the table's own empty colour is too faint to read.
-        emptyState={(ctx) => (
-          <Typography.Text type="secondary">
-            {ctx.applied.sku
-              ? t('shipcycle.noParams', '该 SKU 暂无参数')
-              : t('shipcycle.enterSku', '请输入 SKU')}
-          </Typography.Text>
-        )}
+        emptyState={(ctx) =>
+          ctx.applied.sku ? t('shipcycle.noParams', '该 SKU 暂无参数') : t('shipcycle.enterSku', '请输入 SKU')
+        }
         headerActions={(ctx) => (
           <Button type="primary" icon={<PlusOutlined />} onClick={() => setEditing(ctx)}>
             {t('shipcycle.set', '设置参数')}

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, type CSSProperties, type Key, type ReactNode } from 'react';
-import { Table } from 'antd';
+import { Table, Typography } from 'antd';
 import type { ColumnsType } from 'antd/es/table';
 
 export interface TableColumn<T> {
@@ -128,7 +128,11 @@ export function DataTable<T extends object>({
         virtual={virtual}
         onRow={rowStyle ? (record) => ({ style: rowStyle(record) }) : undefined}
         scroll={virtual ? { y: height, x: scrollX } : { x: 'max-content' }}
-        locale={{ emptyText: empty }}
+        // A plain text in the secondary colour: the table's own placeholder colour is too faint to read.
+        locale={{
+          emptyText:
+            typeof empty === 'string' ? <Typography.Text type="secondary">{empty}</Typography.Text> : empty,
+        }}
         rowSelection={
           selection
             ? {
