@@ -80,6 +80,7 @@ std::vector<CollectionDecl> declared_collections() {
   }
   for (auto& decl : purchase_document_collections()) all.push_back(std::move(decl));
   for (auto& decl : purchase_report_collections()) all.push_back(std::move(decl));
+  for (auto& decl : ship_form_collections()) all.push_back(std::move(decl));
   return all;
 }
 

@@ -10,4 +10,10 @@ export const shippingRoutes: PageRoute[] = [
   { path: '/fba-inbound/dashboard', page: () => import('./fba-inbound/FbaDashboardPage') },
   { path: '/fba-inbound/landed-cost', page: () => import('./fba-inbound/LandedCostPage') },
   { path: '/freight', page: () => import('./freight/FreightPage') },
+  { path: '/ship/plans', page: () => import('./forms/ShipPlansPage') },
+  { path: '/ship/forms', page: () => import('./forms/ShipFormsPage') },
+  { path: '/ship/forms/:id', page: () => import('./forms/ShipFormDetailPage') },
+  { path: '/ship/picks', page: () => import('./floor/PickOrdersPage') },
+  { path: '/ship/handling', page: () => import('./floor/HandlingPage') },
+  { path: '/ship/barcode-print', page: () => import('./labels/BarcodePrintPage') },
 ];

@@ -35,5 +35,9 @@ void add_thirdparty_routes(App& app);
 // Preprocess, change, finance and consumable purchase documents; plan templates.
 std::vector<CollectionDecl> purchase_document_collections();
 std::vector<CollectionDecl> purchase_report_collections();
+// Shipment plans and forms, pick orders, handling records, label templates (ship_forms.cpp).
+std::vector<CollectionDecl> ship_form_collections();
+// A form's lines, later steps, split, ship-out, QR code, pick list; handling boxes.
+void add_ship_form_routes(App& app);
 
 }  // namespace velmor::sandbox

@@ -66,6 +66,8 @@ export interface DataTableProps<T> {
   size?: 'small' | 'middle' | 'large';
   /** Per-row style (a kind marking, a tint). */
   rowStyle?: (record: T) => CSSProperties | undefined;
+  /** A click on a row (a list that selects the record shown beside it). */
+  onRowClick?: (record: T) => void;
 }
 
 const DEFAULT_WIDTH = 160;
@@ -84,6 +86,7 @@ export function DataTable<T extends object>({
   height = 560,
   size = 'middle',
   rowStyle,
+  onRowClick,
 }: DataTableProps<T>) {
   const virtual = rows.length > virtualAbove;
   // A wide table scrolls sideways: its scrolling box takes the keyboard focus so the arrow keys reach
@@ -122,7 +125,14 @@ export function DataTable<T extends object>({
         loading={loading}
         pagination={false}
         virtual={virtual}
-        onRow={rowStyle ? (record) => ({ style: rowStyle(record) }) : undefined}
+        onRow={
+          rowStyle || onRowClick
+            ? (record) => ({
+                style: { ...rowStyle?.(record), ...(onRowClick ? { cursor: 'pointer' } : {}) },
+                onClick: onRowClick ? () => onRowClick(record) : undefined,
+              })
+            : undefined
+        }
         scroll={virtual ? { y: height, x: scrollX } : { x: 'max-content' }}
         locale={{ emptyText: empty }}
         rowSelection={
