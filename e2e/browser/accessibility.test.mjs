@@ -58,6 +58,11 @@ const PAGES = [
   '/alibaba/payments',
   '/alibaba/addresses',
   '/alibaba/bind',
+  '/ship/plans',
+  '/ship/forms',
+  '/ship/picks',
+  '/ship/handling',
+  '/ship/barcode-print',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

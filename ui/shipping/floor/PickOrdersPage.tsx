@@ -91,8 +91,13 @@ export default function PickOrdersPage() {
       key: 'warehouseId',
       label: text('pickOrder.pickWarehouse', 'Pick Warehouse'),
       kind: 'custom',
-      render: ({ value, onChange }) => (
-        <WarehousePicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+      render: ({ value, onChange, id }) => (
+        <WarehousePicker
+          id={id}
+          label={false}
+          value={value as string}
+          onChange={(id) => onChange(id ?? '')}
+        />
       ),
     },
     { key: 'picker', label: text('pickOrder.picker', 'Picker') },

@@ -100,16 +100,21 @@ export default function ShipFormsPage() {
       key: 'warehouseId',
       label: text('shipForm.sourceWarehouse', 'Source Warehouse'),
       kind: 'custom',
-      render: ({ value, onChange }) => (
-        <WarehousePicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+      render: ({ value, onChange, id }) => (
+        <WarehousePicker
+          id={id}
+          label={false}
+          value={value as string}
+          onChange={(id) => onChange(id ?? '')}
+        />
       ),
     },
     {
       key: 'carrierId',
       label: text('shipForm.carrier', 'Carrier'),
       kind: 'custom',
-      render: ({ value, onChange }) => (
-        <CarrierPicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+      render: ({ value, onChange, id }) => (
+        <CarrierPicker id={id} label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
       ),
     },
     { key: 'expectedShipDate', label: text('shipForm.expectedShipDate', 'Expected Ship Date'), kind: 'date' },

@@ -70,8 +70,8 @@ export default function ShipPlansPage() {
       label: 'SKU',
       kind: 'custom',
       required: true,
-      render: ({ value, onChange }) => (
-        <ProductPicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+      render: ({ value, onChange, id }) => (
+        <ProductPicker id={id} label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
       ),
     },
     {
@@ -84,8 +84,13 @@ export default function ShipPlansPage() {
       key: 'destinationWarehouseId',
       label: text('shipPlan.destination', 'Destination Warehouse'),
       kind: 'custom',
-      render: ({ value, onChange }) => (
-        <WarehousePicker label={false} value={value as string} onChange={(id) => onChange(id ?? '')} />
+      render: ({ value, onChange, id }) => (
+        <WarehousePicker
+          id={id}
+          label={false}
+          value={value as string}
+          onChange={(id) => onChange(id ?? '')}
+        />
       ),
     },
     { key: 'expectedDate', label: text('shipPlan.expectedDate', 'Expected Date'), kind: 'date' },
