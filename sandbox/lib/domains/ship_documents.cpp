@@ -146,7 +146,8 @@ std::string qr_png(const std::string& text) {
 }
 
 std::string pick_list_pdf(const PickListHead& head, const std::vector<PickListLine>& lines) {
-  const int pages = std::max<int>(1, (static_cast<int>(lines.size()) + kRowsPerPage - 1) / kRowsPerPage);
+  const int pages =
+      std::max<int>(1, (static_cast<int>(lines.size()) + kRowsPerPage - 1) / kRowsPerPage);
   // Objects: 1 catalog, 2 page tree, 3 font, 4 CID font, then per page its page and content.
   std::vector<std::string> objects;
   std::ostringstream kids;

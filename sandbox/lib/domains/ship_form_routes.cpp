@@ -40,7 +40,8 @@ std::optional<long long> whole(const json& body, const char* key, long long min)
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (!it->is_number() || std::floor(it->get<double>()) != it->get<double>() ||
       it->get<double>() < static_cast<double>(min)) {
-    throw ApiError(400, std::string(key) + (min > 0 ? " 必须是大于 0 的整数" : " 必须是不小于 0 的整数"));
+    throw ApiError(
+        400, std::string(key) + (min > 0 ? " 必须是大于 0 的整数" : " 必须是不小于 0 的整数"));
   }
   return static_cast<long long>(it->get<double>());
 }
@@ -101,25 +102,27 @@ void add_line_routes(App& app) {
         [](Call& c) -> Reply { return presented(form_of(c), c); });
   route(app, "GET", kBase + "/{id}/entries", Access::Enterprise, Body::None,
         [](Call& c) -> Reply { return presented(form_of(c), c)["entries"]; });
-  route(app, "POST", kBase + "/{id}/entries", Access::Enterprise, Body::Object, [](Call& c) -> Reply {
-    const std::string sku = ship_text(c.body, "skuId");
-    if (sku.empty() || !c.app.store.get("materials", c.scope(), sku)) {
-      throw ApiError(400, "SKU 不存在: " + sku);
-    }
-    const auto qty = whole(c.body, "quantity", 1);
-    if (!qty) throw ApiError(400, "quantity 必须是大于 0 的整数");
-    const auto boxes = whole(c.body, "boxCount", 0);
-    std::string id;
-    json form = change_lines(c, [&](json& entries) {
-      id = next_line_id(entries, c.param("id"));
-      json line = {{"id", id}, {"skuId", sku}, {"quantity", *qty}, {"boxCount", boxes.value_or(0)}};
-      for (const char* key : {"notes", "fnsku", "asin"}) copy_optional_text(c.body, line, key);
-      if (auto weight = c.body.find("weightKg"); weight != c.body.end() && weight->is_number())
-        line["weightKg"] = *weight;
-      entries.push_back(line);
-    });
-    return Reply(201, line_in(form["entries"], id));
-  });
+  route(
+      app, "POST", kBase + "/{id}/entries", Access::Enterprise, Body::Object, [](Call& c) -> Reply {
+        const std::string sku = ship_text(c.body, "skuId");
+        if (sku.empty() || !c.app.store.get("materials", c.scope(), sku)) {
+          throw ApiError(400, "SKU 不存在: " + sku);
+        }
+        const auto qty = whole(c.body, "quantity", 1);
+        if (!qty) throw ApiError(400, "quantity 必须是大于 0 的整数");
+        const auto boxes = whole(c.body, "boxCount", 0);
+        std::string id;
+        json form = change_lines(c, [&](json& entries) {
+          id = next_line_id(entries, c.param("id"));
+          json line = {
+              {"id", id}, {"skuId", sku}, {"quantity", *qty}, {"boxCount", boxes.value_or(0)}};
+          for (const char* key : {"notes", "fnsku", "asin"}) copy_optional_text(c.body, line, key);
+          if (auto weight = c.body.find("weightKg"); weight != c.body.end() && weight->is_number())
+            line["weightKg"] = *weight;
+          entries.push_back(line);
+        });
+        return Reply(201, line_in(form["entries"], id));
+      });
   route(app, "PATCH", kBase + "/{id}/entries/{entryId}", Access::Enterprise, Body::Object,
         [](Call& c) -> Reply {
           const auto qty = whole(c.body, "quantity", 1);
@@ -159,7 +162,8 @@ std::vector<LedgerChange> stock_changes(const json& form, const std::string& typ
     change.warehouseId = warehouse;
     change.skuId = ship_text(line, "skuId");
     change.changeType = type;
-    for (const auto& [field, sign] : perUnit) change.deltas[field] = sign * ship_number(line, "quantity");
+    for (const auto& [field, sign] : perUnit)
+      change.deltas[field] = sign * ship_number(line, "quantity");
     change.sourceNo = ship_text(form, "formNo");
     change.operatorName = operatorName;
     changes.push_back(std::move(change));
@@ -172,10 +176,10 @@ std::vector<LedgerChange> stock_changes(const json& form, const std::string& typ
 // and marks the form shipped with every line shipped in full.
 json ship_out(Call& c, const json& form) {
   const bool locked = form.value("outboundLocked", false);
-  apply_ledger_changes(c.app.store, c.scope(),
-                       stock_changes(form, "outbound",
-                                     {{locked ? "reservedQuantity" : "quantity", -1.0}},
-                                     c.operator_name()));
+  apply_ledger_changes(
+      c.app.store, c.scope(),
+      stock_changes(form, "outbound", {{locked ? "reservedQuantity" : "quantity", -1.0}},
+                    c.operator_name()));
   auto updated = c.app.store.update(kShipForms, c.scope(), c.param("id"), [](json& doc) {
     doc["state"] = "shipped";
     doc["outboundLocked"] = false;
@@ -201,9 +205,10 @@ void add_workflow_routes(App& app) {
   lock.body = Body::None;
   lock.run = [](Call& c, const json& form) -> json {
     if (form.value("outboundLocked", false)) return presented(form, c);  // locked already
-    apply_ledger_changes(c.app.store, c.scope(),
-                         stock_changes(form, "lock", {{"quantity", -1.0}, {"reservedQuantity", 1.0}},
-                                       c.operator_name()));
+    apply_ledger_changes(
+        c.app.store, c.scope(),
+        stock_changes(form, "lock", {{"quantity", -1.0}, {"reservedQuantity", 1.0}},
+                      c.operator_name()));
     auto updated = c.app.store.update(kShipForms, c.scope(), c.param("id"), [](json& doc) {
       doc["outboundLocked"] = true;
       doc["lockedAt"] = iso_now();
@@ -239,7 +244,8 @@ void add_workflow_routes(App& app) {
     static const std::map<std::string, std::string> next = {
         {"approved", "shipped"}, {"shipped", "received"}, {"received", "closed"}};
     const std::string from = ship_text(form, "state"), to = ship_text(c.body, "state");
-    if (next.at(from) != to) throw ApiError(409, "发货单不能从 " + from + " 变为 " + (to.empty() ? "-" : to));
+    if (next.at(from) != to)
+      throw ApiError(409, "发货单不能从 " + from + " 变为 " + (to.empty() ? "-" : to));
     if (to == "shipped") return ship_out(c, form);
     auto updated = c.app.store.update(kShipForms, c.scope(), c.param("id"), [&](json& doc) {
       doc["state"] = to;
@@ -278,7 +284,8 @@ void add_workflow_routes(App& app) {
       if (!given) throw ApiError(400, "quantity 必须是大于 0 的整数");
       const long long qty = *given;
       const auto have = static_cast<long long>(ship_number(line, "quantity"));
-      if (qty >= have) throw ApiError(400, "拆分数量必须小于明细数量（" + std::to_string(have) + "）");
+      if (qty >= have)
+        throw ApiError(400, "拆分数量必须小于明细数量（" + std::to_string(have) + "）");
       line["quantity"] = have - qty;
       json part = line;
       part["quantity"] = qty;
@@ -286,12 +293,14 @@ void add_workflow_routes(App& app) {
       part.erase("shippedQty");
       moved.push_back(part);
     }
-    json fresh = {{"kind", ship_text(form, "kind")}, {"state", "draft"}, {"entries", json::array()},
-                  {"splitFrom", ship_text(form, "id")}, {"createdAt", iso_now()}, {"updatedAt", iso_now()}};
+    json fresh = {{"kind", ship_text(form, "kind")}, {"state", "draft"},
+                  {"entries", json::array()},        {"splitFrom", ship_text(form, "id")},
+                  {"createdAt", iso_now()},          {"updatedAt", iso_now()}};
     for (const char* key : {"warehouseId", "carrierId", "expectedShipDate", "remark"}) {
       if (form.contains(key)) fresh[key] = form[key];
     }
-    fresh["formNo"] = ship_text(form, "formNo") + "-S" + std::to_string(static_cast<int>(ship_number(form, "splitCount")) + 1);
+    fresh["formNo"] = ship_text(form, "formNo") + "-S" +
+                      std::to_string(static_cast<int>(ship_number(form, "splitCount")) + 1);
     auto newId = c.app.store.insert(kShipForms, c.scope(), "", "sf-", fresh);
     if (!newId) throw ApiError(500, "拆分失败");
     int n = 0;
@@ -325,46 +334,53 @@ void add_print_routes(App& app) {
     c.ctx.res.set_content(qr_png(ship_text(form, "formNo")), "image/png");
     return Reply::written();
   });
-  route(app, "GET", kBase + "/{id}/pick-list-pdf", Access::Enterprise, Body::None, [](Call& c) -> Reply {
-    const json form = presented(form_of(c), c);
-    std::vector<PickListLine> lines;
-    for (const auto& line : form["entries"]) {
-      lines.push_back({ship_text(line, "skuCode").empty() ? ship_text(line, "skuId") : ship_text(line, "skuCode"),
-                       ship_text(line, "skuName"), ship_text(line, "fnsku"),
-                       static_cast<long long>(ship_number(line, "quantity")),
-                       static_cast<long long>(ship_number(line, "boxCount"))});
-    }
-    c.ctx.res.set_header("Content-Disposition",
-                         "attachment; filename=\"pick-list-" + ship_text(form, "id") + ".pdf\"");
-    c.ctx.res.set_content(pick_list_pdf(pick_head(form), lines), "application/pdf");
-    return Reply::written();
-  });
+  route(app, "GET", kBase + "/{id}/pick-list-pdf", Access::Enterprise, Body::None,
+        [](Call& c) -> Reply {
+          const json form = presented(form_of(c), c);
+          std::vector<PickListLine> lines;
+          for (const auto& line : form["entries"]) {
+            lines.push_back({ship_text(line, "skuCode").empty() ? ship_text(line, "skuId")
+                                                                : ship_text(line, "skuCode"),
+                             ship_text(line, "skuName"), ship_text(line, "fnsku"),
+                             static_cast<long long>(ship_number(line, "quantity")),
+                             static_cast<long long>(ship_number(line, "boxCount"))});
+          }
+          c.ctx.res.set_header("Content-Disposition", "attachment; filename=\"pick-list-" +
+                                                          ship_text(form, "id") + ".pdf\"");
+          c.ctx.res.set_content(pick_list_pdf(pick_head(form), lines), "application/pdf");
+          return Reply::written();
+        });
 }
 
 // One box of a handling record being boxed; the record's boxed units follow its boxes.
 void add_handling_routes(App& app) {
-  route(app, "POST", "/vezade/ship/handling/box", Access::Enterprise, Body::Object, [](Call& c) -> Reply {
-    const std::string id = ship_text(c.body, "handlingId");
-    if (id.empty()) throw ApiError(400, "请选择发货记录");
-    const auto qty = whole(c.body, "qty", 0).value_or(0);
-    json box = {{"boxNo", ship_text(c.body, "boxNo")}, {"qty", qty}, {"createdAt", iso_now()}};
-    for (const char* key : {"weightKg", "lengthCm", "widthCm", "heightCm"}) {
-      auto it = c.body.find(key);
-      if (it == c.body.end() || it->is_null()) continue;
-      if (!it->is_number() || it->get<double>() < 0) throw ApiError(400, std::string(key) + " 必须是不小于 0 的数字");
-      box[key] = *it;
-    }
-    auto updated = c.app.store.update(kShipHandling, c.scope(), id, [&](json& record) {
-      if (ship_text(record, "phase") != "box") throw ApiError(409, "只有装箱中的发货记录可以录入箱子");
-      if (!record.contains("boxes") || !record["boxes"].is_array()) record["boxes"] = json::array();
-      box["id"] = id + "-b" + std::to_string(record["boxes"].size() + 1);
-      record["boxes"].push_back(box);
-      record["boxedQty"] = ship_number(record, "boxedQty") + static_cast<double>(qty);
-      record["updatedAt"] = iso_now();
-    });
-    if (!updated) throw ApiError(404, "发货记录不存在");
-    return Reply(201, box);
-  });
+  route(
+      app, "POST", "/vezade/ship/handling/box", Access::Enterprise, Body::Object,
+      [](Call& c) -> Reply {
+        const std::string id = ship_text(c.body, "handlingId");
+        if (id.empty()) throw ApiError(400, "请选择发货记录");
+        const auto qty = whole(c.body, "qty", 0).value_or(0);
+        json box = {{"boxNo", ship_text(c.body, "boxNo")}, {"qty", qty}, {"createdAt", iso_now()}};
+        for (const char* key : {"weightKg", "lengthCm", "widthCm", "heightCm"}) {
+          auto it = c.body.find(key);
+          if (it == c.body.end() || it->is_null()) continue;
+          if (!it->is_number() || it->get<double>() < 0)
+            throw ApiError(400, std::string(key) + " 必须是不小于 0 的数字");
+          box[key] = *it;
+        }
+        auto updated = c.app.store.update(kShipHandling, c.scope(), id, [&](json& record) {
+          if (ship_text(record, "phase") != "box")
+            throw ApiError(409, "只有装箱中的发货记录可以录入箱子");
+          if (!record.contains("boxes") || !record["boxes"].is_array())
+            record["boxes"] = json::array();
+          box["id"] = id + "-b" + std::to_string(record["boxes"].size() + 1);
+          record["boxes"].push_back(box);
+          record["boxedQty"] = ship_number(record, "boxedQty") + static_cast<double>(qty);
+          record["updatedAt"] = iso_now();
+        });
+        if (!updated) throw ApiError(404, "发货记录不存在");
+        return Reply(201, box);
+      });
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ double ship_number(const json& doc, const char* key) {
 
 namespace {
 
-std::optional<json> record_of(const HookContext& ctx, const char* collection, const std::string& id) {
+std::optional<json> record_of(const HookContext& ctx, const char* collection,
+                              const std::string& id) {
   if (id.empty()) return std::nullopt;
   return ctx.store.get(collection, ctx.scope, id);
 }
@@ -88,7 +89,8 @@ CollectionDecl plans() {
     number_if_empty(plan, "planNo", "SP-");
     if (!plan.contains("shippedQty")) plan["shippedQty"] = 0;
     if (ship_text(plan, "status") == "cancelled") return;
-    const double shipped = ship_number(plan, "shippedQty"), planned = ship_number(plan, "plannedQty");
+    const double shipped = ship_number(plan, "shippedQty"),
+                 planned = ship_number(plan, "plannedQty");
     plan["status"] = shipped <= 0 ? "open" : shipped < planned ? "partial" : "fulfilled";
   };
   decl.present = [](json& plan, const HookContext& ctx) {
@@ -139,12 +141,15 @@ CollectionDecl forms() {
     form["totalBoxes"] = boxes;
   };
   decl.present = present_ship_form;
-  decl.actions = {
-      {"submit", {"draft"}, "submitted", nullptr,
-       [](const json& form, const json&, const HookContext&) {
-         if (form.value("entries", json::array()).empty()) throw ApiError(409, "发货单没有明细，不能提交");
-       }},
-      {"approve", {"submitted"}, "approved"}};
+  decl.actions = {{"submit",
+                   {"draft"},
+                   "submitted",
+                   nullptr,
+                   [](const json& form, const json&, const HookContext&) {
+                     if (form.value("entries", json::array()).empty())
+                       throw ApiError(409, "发货单没有明细，不能提交");
+                   }},
+                  {"approve", {"submitted"}, "approved"}};
   decl.beforeDelete = [](const json& form, const HookContext&) {
     if (ship_text(form, "state") != "draft") throw ApiError(409, "只有草稿发货单可以删除");
   };
@@ -159,7 +164,8 @@ CollectionDecl pick_orders() {
   decl.path = "/vezade/ship/pick-order";
   decl.idPrefix = "pk-";
   decl.lists = {{"POST", "/list", ListShape::Array, true}};
-  decl.filters = {{"search", {"pickNo", "shipFormNo"}, Match::Contains}, {"status", {}, Match::Exact}};
+  decl.filters = {{"search", {"pickNo", "shipFormNo"}, Match::Contains},
+                  {"status", {}, Match::Exact}};
   decl.initialStatus = "pending";
   decl.canUpdate = false;
   decl.validate = [](const json& body, const json*, const HookContext& ctx) {
@@ -214,7 +220,8 @@ CollectionDecl handling() {
   decl.validate = [](const json& body, const json*, const HookContext&) {
     check_texts(body, {"formNo", "kind", "warehouseName", "operator"});
     const std::string kind = ship_text(body, "kind");
-    if (!kind.empty() && kind != "fba" && kind != "fbm") throw ApiError(400, "未知的发货类型: " + kind);
+    if (!kind.empty() && kind != "fba" && kind != "fbm")
+      throw ApiError(400, "未知的发货类型: " + kind);
     check_count(body, "totalQty");
   };
   decl.compute = [](json& record, const HookContext&) {
@@ -267,7 +274,8 @@ CollectionDecl print_templates() {
       return true;
     });
     for (const auto& id : others) {
-      ctx.store.update("print_templates", ctx.scope, id, [](json& doc) { doc["isDefault"] = false; });
+      ctx.store.update("print_templates", ctx.scope, id,
+                       [](json& doc) { doc["isDefault"] = false; });
     }
   };
   return decl;
