@@ -35,6 +35,7 @@ const TAB_STATUS: Record<string, string | undefined> = {
   audited: 'approved',
   rejected: 'cancelled',
 };
+const KIND_TONES = Object.fromEntries(FORM_KINDS.map((k) => [k, 'primary' as const]));
 const TAB_DEFAULTS: Record<string, string> = {
   all: 'All',
   unaudited: 'Unaudited',
@@ -62,7 +63,7 @@ export default function ShipFormsPage() {
     {
       key: 'kind',
       label: text('shipForm.type', 'Type'),
-      render: (f) => <StatusChip status={f.kind} tones={{}} label={kindLabel} otherwise="primary" />,
+      render: (f) => <StatusChip status={f.kind} tones={KIND_TONES} label={kindLabel} />,
     },
     {
       key: 'warehouseName',
