@@ -54,14 +54,21 @@ describe('shipment forms, picking, handling and labels in a browser', () => {
     await cells.nth(1).fill('1');
     await cells.nth(2).fill('易碎, 轻放');
 
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/ship/forms/*/entries', status: 500, body: '明细服务繁忙' });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/ship/forms/*/entries',
+      status: 500,
+      body: '明细服务繁忙',
+    });
     await panel().getByRole('button', { name: '保存明细' }).click();
     await waitForNotice(page, '保存失败: 500 明细服务繁忙');
     assert.equal(await cells.nth(2).inputValue(), '易碎, 轻放');
     await panel().getByRole('button', { name: '保存明细' }).click();
     await waitForNotice(page, '明细已保存');
-    await until(async () => (await line.locator('input:not([role="combobox"])').nth(0).inputValue()) === '3', 'the saved quantity');
-    assert.equal(await line.locator('input:not([role="combobox"])').nth(2).inputValue(), '易碎, 轻放');
+    // After the reload the line is the stored one: its SKU is text, its figures as typed.
+    await until(async () => (await line.locator('.ant-select').count()) === 0, 'the stored line');
+    assert.equal(await cells.nth(0).inputValue(), '3');
+    assert.equal(await cells.nth(2).inputValue(), '易碎, 轻放');
 
     const form = (await api('POST', '/vezade/ship/forms/list', { search: 'SF-E2E-01' })).body.rows[0];
     assert.deepEqual(

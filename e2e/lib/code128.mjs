@@ -50,7 +50,8 @@ export function decodeCode128(row) {
   const values = [];
   for (let i = 0; i + 6 <= widths.length; i += 6) {
     const elements = widths.slice(i, i === widths.length - 7 ? i + 7 : i + 6);
-    const pattern = elements.map((w, k) => (k % 2 === 0 ? '1' : '0').repeat(Math.max(1, Math.round(w / module)))).join('');
+    const modules = (w) => Math.max(1, Math.round(w / module));
+    const pattern = elements.map((w, k) => (k % 2 === 0 ? '1' : '0').repeat(modules(w))).join('');
     const value = VALUE_OF.get(pattern);
     if (value === undefined) throw new Error(`unknown symbol ${pattern} at element ${i}`);
     values.push(value);

@@ -153,6 +153,7 @@ export default function PickOrdersPage() {
             return (
               <div style={{ minWidth: 120 }}>
                 <Progress
+                  aria-label={`${p.pickedQty ?? 0} / ${p.totalQty ?? 0}`}
                   percent={pct}
                   size="small"
                   showInfo={false}

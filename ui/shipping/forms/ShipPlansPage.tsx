@@ -42,7 +42,12 @@ export default function ShipPlansPage() {
         const pct = progressPercent(p.shippedQty, p.plannedQty);
         return (
           <div style={{ minWidth: 140 }}>
-            <Progress percent={pct} size="small" status={pct >= 100 ? 'success' : 'normal'} />
+            <Progress
+              aria-label={`${p.shippedQty ?? 0} / ${p.plannedQty ?? 0}`}
+              percent={pct}
+              size="small"
+              status={pct >= 100 ? 'success' : 'normal'}
+            />
             <Typography.Text type="secondary">{`${p.shippedQty ?? 0} / ${p.plannedQty ?? 0}`}</Typography.Text>
           </div>
         );
