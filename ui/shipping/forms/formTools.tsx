@@ -10,7 +10,6 @@ import {
   sendRequest,
   toast,
   useBlocksApi,
-  useShared,
 } from '../../shell/blocks';
 import { saveBlob } from '../../shell/api';
 import { useShipText } from '../common';
@@ -38,7 +37,6 @@ function useObjectUrl() {
 export function useFormTools() {
   const api = useBlocksApi();
   const text = useShipText();
-  const shared = useShared();
   const [open, setOpen] = useState<Open | null>(null);
   const objectUrl = useObjectUrl();
   const fail = (e: unknown) => toast.error(failureParts(e).status);
@@ -126,7 +124,6 @@ export function useFormTools() {
       )}
     </>
   );
-  void shared;
   return { qr, pickList, exportCsv, analysis, split, dialogs };
 }
 
