@@ -39,7 +39,7 @@ std::optional<long long> whole(const json& body, const char* key, long long min)
   auto it = body.find(key);
   if (it == body.end() || it->is_null()) return std::nullopt;
   if (!it->is_number() || std::floor(it->get<double>()) != it->get<double>() ||
-      it->get<double>() < static_cast<double>(min)) {
+      it->get<double>() < static_cast<double>(min) || it->get<double>() > 1e12) {
     throw ApiError(
         400, std::string(key) + (min > 0 ? " 必须是大于 0 的整数" : " 必须是不小于 0 的整数"));
   }
