@@ -71,6 +71,11 @@ const PAGES = [
   '/order-plan/forms',
   '/order-plan/shipcycle',
   '/order-plan/inbound-runtime',
+  '/ship/plans',
+  '/ship/forms',
+  '/ship/picks',
+  '/ship/handling',
+  '/ship/barcode-print',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

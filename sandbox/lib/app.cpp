@@ -115,6 +115,7 @@ App::App(Options opts)
   add_purchase_plan_routes(*this);
   add_replenishment_routes(*this);
   add_order_plan_routes(*this);
+  add_ship_form_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

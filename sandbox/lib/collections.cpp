@@ -85,6 +85,7 @@ std::vector<CollectionDecl> declared_collections() {
        {purchase_plan_collections, replenishment_collections, order_plan_collections}) {
     for (auto& decl : domain()) all.push_back(std::move(decl));
   }
+  for (auto& decl : ship_form_collections()) all.push_back(std::move(decl));
   return all;
 }
 

@@ -160,10 +160,11 @@ std::vector<std::string> id_list(const json& value) {
 
 void record_action(App& app, RecordAction action) {
   // One at a time per action: the status check, the effect and the save see one state.
-  auto serial = std::make_shared<std::mutex>();
+  auto serial = action.serial ? action.serial : std::make_shared<std::mutex>();
   const std::string path = action.path;
+  const std::string method = action.method;
   const Body body = action.body;
-  route(app, "POST", path, Access::Enterprise, body,
+  route(app, method, path, Access::Enterprise, body,
         [action = std::move(action), serial](Call& c) -> Reply {
           std::lock_guard lock(*serial);
           auto record = c.app.store.get(action.collection, c.scope(), c.param("id"));

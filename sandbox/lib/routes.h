@@ -7,6 +7,8 @@
 #include <httplib.h>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -100,6 +102,10 @@ struct RecordAction {
       refused;  // the 409 message after the status, e.g. "不能完成，只有已审核的单据可以完成"
   Body body = Body::Object;
   std::function<json(Call&, const json& record)> run;
+  std::string method = "POST";
+  // Actions of one document that must not overlap (a lock and a ship-out) share one; else each
+  // action runs one at a time on its own.
+  std::shared_ptr<std::mutex> serial;
 };
 void record_action(App& app, RecordAction action);
 

@@ -32,6 +32,36 @@ export const shipRequests = defineRequests({
   fbaExtensionList: { method: 'GET', path: '/vezade/fba-extended/{kind}' },
   fbaExtensionCreate: { method: 'POST', path: '/vezade/fba-extended/{kind}' },
   fbaExtensionDelete: { method: 'DELETE', path: '/vezade/fba-extended/{kind}/{id}' },
+
+  // Shipment plans and forms: lines, workflow, split, ship-out and the printed aids.
+  planList: { method: 'POST', path: '/vezade/ship/plans/list' },
+  planCreate: { method: 'POST', path: '/vezade/ship/plans' },
+  formList: { method: 'POST', path: '/vezade/ship/forms/list' },
+  formCreate: { method: 'POST', path: '/vezade/ship/forms' },
+  formAction: { method: 'POST', path: '/vezade/ship/forms/{id}/{action}' },
+  formStatus: { method: 'PATCH', path: '/vezade/ship/forms/{id}/status' },
+  formGet: { method: 'GET', path: '/vezade/ship/forms/id/{id}' },
+  formEntries: { method: 'GET', path: '/vezade/ship/forms/{id}/entries' },
+  formEntryCreate: { method: 'POST', path: '/vezade/ship/forms/{id}/entries' },
+  formEntryUpdate: { method: 'PATCH', path: '/vezade/ship/forms/{id}/entries/{entryId}' },
+  formEntryDelete: { method: 'DELETE', path: '/vezade/ship/forms/{id}/entries/{entryId}' },
+  formSplit: { method: 'POST', path: '/vezade/ship/forms/{id}/split' },
+  formQrCode: { method: 'GET', path: '/vezade/ship/forms/{id}/qrcode' },
+  formPickList: { method: 'GET', path: '/vezade/ship/forms/{id}/pick-list-pdf' },
+  formOutbound: { method: 'POST', path: '/vezade/ship/forms/{id}/outbound' },
+  formOut: { method: 'POST', path: '/vezade/ship/forms/{id}/out' },
+
+  // Pick orders, handling records with their boxes, label templates.
+  pickList: { method: 'POST', path: '/vezade/ship/pick-order/list' },
+  pickCreate: { method: 'POST', path: '/vezade/ship/pick-order' },
+  pickAction: { method: 'POST', path: '/vezade/ship/pick-order/{id}/{action}' },
+  handlingList: { method: 'POST', path: '/vezade/ship/handling/list' },
+  handlingGet: { method: 'GET', path: '/vezade/ship/handling/{id}' },
+  handlingCreate: { method: 'POST', path: '/vezade/ship/handling' },
+  handlingAction: { method: 'POST', path: '/vezade/ship/handling/{id}/{action}' },
+  handlingBox: { method: 'POST', path: '/vezade/ship/handling/box' },
+  templateList: { method: 'POST', path: '/vezade/print-template/list' },
+  templateCreate: { method: 'POST', path: '/vezade/print-template' },
 });
 
 export type ShipOperation = keyof typeof shipRequests;

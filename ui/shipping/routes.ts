@@ -17,4 +17,10 @@ export const shippingRoutes: PageRoute[] = [
   { path: '/shipv2/suppliers', page: () => import('./rfq/SuppliersPage') },
   { path: '/shipv2/purchase-quote', page: () => import('./rfq/PurchaseQuotePage') },
   { path: '/shipv2/supplier-trans', page: () => import('./rfq/SupplierChannelsPage') },
+  { path: '/ship/plans', page: () => import('./forms/ShipPlansPage') },
+  { path: '/ship/forms', page: () => import('./forms/ShipFormsPage') },
+  { path: '/ship/forms/:id', page: () => import('./forms/ShipFormDetailPage') },
+  { path: '/ship/picks', page: () => import('./floor/PickOrdersPage') },
+  { path: '/ship/handling', page: () => import('./floor/HandlingPage') },
+  { path: '/ship/barcode-print', page: () => import('./labels/BarcodePrintPage') },
 ];

@@ -46,5 +46,9 @@ std::vector<CollectionDecl> order_plan_collections();
 void add_purchase_plan_routes(App& app);
 void add_replenishment_routes(App& app);
 void add_order_plan_routes(App& app);
+// Shipment plans and forms, pick orders, handling records, label templates (ship_forms.cpp).
+std::vector<CollectionDecl> ship_form_collections();
+// A form's lines, later steps, split, ship-out, QR code, pick list; handling boxes.
+void add_ship_form_routes(App& app);
 
 }  // namespace velmor::sandbox

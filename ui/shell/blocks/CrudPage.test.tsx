@@ -166,6 +166,30 @@ describe('register screen', () => {
     });
   });
 
+  it('hands the answer of a create, not of a failed one, to onCreated', async () => {
+    let fail = true;
+    const api = fakeApi((c) =>
+      c.path === '/vezade/warehouse/types/list'
+        ? { body: [] }
+        : fail
+          ? { status: 500, body: 'busy' }
+          : { status: 201, body: { id: 't9' } },
+    );
+    const created: unknown[] = [];
+    renderBlocks(<CrudPage {...config} onCreated={(a) => created.push(a)} />, api);
+    await waitFor(() => expect(api.calls).toHaveLength(1));
+    fireEvent.click(screen.getByRole('button', { name: /New Type/ }));
+    const dialog = await screen.findByRole('dialog');
+    fireEvent.change(within(dialog).getByLabelText('Type Code *'), { target: { value: 'X' } });
+    fireEvent.change(within(dialog).getByLabelText('Type Name *'), { target: { value: 'Transit' } });
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /创\s*建/ })));
+    await waitFor(() => expect(toastTexts()).toContain('Save failed: 500 busy'));
+    expect(created).toEqual([]);
+    fail = false;
+    await act(async () => fireEvent.click(within(dialog).getByRole('button', { name: /创\s*建/ })));
+    await waitFor(() => expect(created).toEqual([{ id: 't9' }]));
+  });
+
   it('deletes only after the danger confirmation', async () => {
     const api = fakeApi((c) => {
       if (c.path === '/vezade/warehouse/types/list') return { body: types };

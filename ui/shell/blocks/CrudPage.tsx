@@ -99,6 +99,8 @@ export interface CrudPageConfig<T> {
   menus?: HeaderMenus<T, ListContext<T>>;
   /** Prefix of the dialog's control ids. */
   idPrefix?: string;
+  /** After a create succeeded, with the service's answer (a document page opened for the new record). */
+  onCreated?: (answer: unknown) => void;
   /** Message for a required field left empty (defaults to "{label} 必填"). */
   requiredMessage?: (field: FieldSpec) => string;
 }
@@ -152,13 +154,17 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
       ? config.toBody(values, record)
       : buildBody(config.fields, values, { trim: true, clearedAsNull: record !== null });
     setSaving(true);
+    let answer: unknown = null;
     const send = () =>
       sendRequest(
         api,
         record
           ? { method: 'PATCH', path: itemPath(record), body }
           : { method: 'POST', path: config.collection, body },
-      );
+      ).then((a) => {
+        answer = a;
+        return a;
+      });
     const done = record
       ? (t.updated ?? shared('messages.updateSuccess'))
       : (t.created ?? shared('messages.createSuccess'));
@@ -179,6 +185,7 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
       }
       setEditing(null);
       refreshAll(reload);
+      if (!record) config.onCreated?.(answer);
     } catch (e) {
       // The dialog stays open with its input.
       if (!progress) toast.error(failure(e));

@@ -70,6 +70,8 @@ export interface DataTableProps<T> {
   size?: 'small' | 'middle' | 'large';
   /** Per-row style (a kind marking, a tint). */
   rowStyle?: (record: T) => CSSProperties | undefined;
+  /** A click on a row (a list that selects the record shown beside it). */
+  onRowClick?: (record: T) => void;
 }
 
 const DEFAULT_WIDTH = 160;
@@ -88,6 +90,7 @@ export function DataTable<T extends object>({
   height = 560,
   size = 'middle',
   rowStyle,
+  onRowClick,
 }: DataTableProps<T>) {
   const virtual = rows.length > virtualAbove;
   // A wide table scrolls sideways: its scrolling box takes the keyboard focus so the arrow keys reach
@@ -126,7 +129,14 @@ export function DataTable<T extends object>({
         loading={loading}
         pagination={false}
         virtual={virtual}
-        onRow={rowStyle ? (record) => ({ style: rowStyle(record) }) : undefined}
+        onRow={
+          rowStyle || onRowClick
+            ? (record) => ({
+                style: { ...rowStyle?.(record), ...(onRowClick ? { cursor: 'pointer' } : {}) },
+                onClick: onRowClick ? () => onRowClick(record) : undefined,
+              })
+            : undefined
+        }
         scroll={virtual ? { y: height, x: scrollX } : { x: 'max-content' }}
         // A plain text in the secondary colour: the table's own placeholder colour is too faint to read.
         locale={{

@@ -128,6 +128,10 @@ export interface ListBlockProps<T> {
   /** Called with the rows shown after each load (a page that loads more about them). */
   onRows?: (rows: readonly T[]) => void;
   rowStyle?: (record: T) => CSSProperties | undefined;
+  /** A click on a row (selects the record a side column shows). */
+  onRowClick?: (record: T) => void;
+  /** A column beside the list (the record the list selected); the list keeps `listWidth` pixels. */
+  aside?: { content: ReactNode; listWidth?: number };
   /** Above the table, from the rows shown (totals of a report). */
   summary?: (rows: readonly T[], answer: unknown) => ReactNode;
   /** Below the table. */
@@ -400,6 +404,8 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
           : undefined
       }
       rowStyle={props.rowStyle}
+      onRowClick={props.onRowClick}
+      aside={props.aside}
       pager={
         paging.mode !== 'none'
           ? {
@@ -454,19 +460,20 @@ export interface ListViewProps<T> {
     totalText?: string;
   };
   rowStyle?: (record: T) => CSSProperties | undefined;
+  onRowClick?: (record: T) => void;
   footer?: ReactNode;
   /** Between the header and the filters. */
   intro?: ReactNode;
+  /** A column beside the list (the record the list selected); the list keeps `listWidth` pixels. */
+  aside?: { content: ReactNode; listWidth?: number };
   testId?: string;
 }
 
 /** What every list page shows, in one order; the header stays whatever the load did. */
 export function ListView<T extends object>(props: ListViewProps<T>) {
   const sharedText = useSharedText();
-  return (
-    <PageFrame testId={props.testId}>
-      <PageHeader title={props.title} description={props.description} actions={props.actions} />
-      {props.intro}
+  const body = (
+    <>
       {props.filters && (
         <Flex wrap gap={8} align="center" style={{ marginBottom: 12 }}>
           {props.filters}
@@ -506,6 +513,7 @@ export function ListView<T extends object>(props: ListViewProps<T>) {
         empty={props.failure ?? props.empty}
         selection={props.selection}
         rowStyle={props.rowStyle}
+        onRowClick={props.onRowClick}
       />
       {props.pager?.style === 'simple' && <SimplePager {...props.pager} testId={props.testId} />}
       {props.pager && props.pager.style !== 'simple' && props.pager.total > 0 && (
@@ -525,6 +533,20 @@ export function ListView<T extends object>(props: ListViewProps<T>) {
             onChange={props.pager.onChange}
           />
         </Flex>
+      )}
+    </>
+  );
+  return (
+    <PageFrame testId={props.testId}>
+      <PageHeader title={props.title} description={props.description} actions={props.actions} />
+      {props.intro}
+      {props.aside ? (
+        <Flex gap={16} align="start">
+          <div style={{ width: props.aside.listWidth ?? 340, flex: 'none' }}>{body}</div>
+          <div style={{ flex: 1, minWidth: 0 }}>{props.aside.content}</div>
+        </Flex>
+      ) : (
+        body
       )}
       {props.footer}
     </PageFrame>
