@@ -107,6 +107,8 @@ App::App(Options opts)
   add_purchase_document_routes(*this);
   add_purchase_report_routes(*this);
   add_sourcing_routes(*this);
+  add_transport_routes(*this);
+  add_dispatch_oversea_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

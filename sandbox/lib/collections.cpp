@@ -80,6 +80,8 @@ std::vector<CollectionDecl> declared_collections() {
   }
   for (auto& decl : purchase_document_collections()) all.push_back(std::move(decl));
   for (auto& decl : purchase_report_collections()) all.push_back(std::move(decl));
+  for (auto& decl : transport_collections()) all.push_back(std::move(decl));
+  for (auto& decl : dispatch_oversea_collections()) all.push_back(std::move(decl));
   return all;
 }
 

@@ -35,5 +35,12 @@ void add_thirdparty_routes(App& app);
 // Preprocess, change, finance and consumable purchase documents; plan templates.
 std::vector<CollectionDecl> purchase_document_collections();
 std::vector<CollectionDecl> purchase_report_collections();
+// Transport master data: companies, channels, rate tiers, types, services, carriers, addresses,
+// customs declarations; the freight calculation, service test and customs steps.
+std::vector<CollectionDecl> transport_collections();
+void add_transport_routes(App& app);
+// Overseas dispatch forms with entries, boxes, logistics and the fee reports.
+std::vector<CollectionDecl> dispatch_oversea_collections();
+void add_dispatch_oversea_routes(App& app);
 
 }  // namespace velmor::sandbox
