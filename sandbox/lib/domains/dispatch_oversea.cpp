@@ -339,6 +339,16 @@ void add_dispatch_oversea_routes(App& app) {
         [&app](Call& c) -> Reply { return detail_of(load_form(app, c)); });
   route(app, "POST", base + "/{id}/examine", Access::Enterprise, Body::Object,
         [&app](Call& c) -> Reply { return examine(app, c); });
+  // How a draft reaches review: the service's own step, which no screen offers.
+  route(app, "POST", base + "/{id}/submit", Access::Enterprise, Body::Object,
+        [&app](Call& c) -> Reply {
+          auto updated = app.store.update(kForms, c.scope(), c.param("id"), [](json& form) {
+            if (audit_status(form) != kDraft) throw ApiError(409, "只有草稿调拨单可以提交");
+            form["auditStatus"] = kSubmitted;
+          });
+          if (!updated) throw ApiError(404, "调拨单不存在");
+          return detail_of(*updated);
+        });
   route(app, "POST", base + "/{id}/entries/save-all", Access::Enterprise, Body::Object,
         [&app](Call& c) -> Reply {
           auto given = c.body.find("entries");
