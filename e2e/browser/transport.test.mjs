@@ -90,8 +90,10 @@ describe('transport master data and overseas dispatch in a browser', () => {
   });
 
   it('names a company whose channels failed, keeps the list and retries a failed load', async () => {
-    await server.admin.injectFault({ method: 'GET', path: '/api/v1/vezade/ship/channels', status: 503, body: '渠道服务维护中' });
     await openPageByRoute(page, '/transportation/channels', '物流渠道');
+    await row('德国整柜海运').waitFor();
+    await server.admin.injectFault({ method: 'GET', path: '/api/v1/vezade/ship/channels', status: 503, body: '渠道服务维护中' });
+    await panel().getByRole('button', { name: '刷新' }).click();
     await panel().getByTestId('company-failures').getByText(/以下物流公司的记录加载失败:云途物流 \(503\)/).waitFor();
     await row('德国整柜海运').waitFor();
 
@@ -105,7 +107,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
 
   it('keeps the service secret write-only and sends the chosen company with a new configuration', async () => {
     await openPageByRoute(page, '/transportation/services', '智汇物流服务');
-    await row('智汇物流(中远)').getByRole('button', { name: '测试' }).click();
+    await row('智汇物流(中远)').getByRole('button', { name: spaced('测试') }).click();
     await waitForNotice(page, 'App Secret 未配置');
     await row('智汇物流(中远)', '异常').waitFor();
 
@@ -115,7 +117,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await dialog().getByLabel('App Secret').fill('kx-secret-1');
     await save();
     await waitForNotice(page, '创建成功');
-    await row('kx-key').getByRole('button', { name: '测试' }).click();
+    await row('kx-key').getByRole('button', { name: spaced('测试') }).click();
     await waitForNotice(page, '连接测试通过');
     await row('kx-key', '正常').waitFor();
 
@@ -173,14 +175,14 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await dialog().getByLabel('单号(留空自动生成)').fill('DO-E2E-01');
     await save();
     await waitForNotice(page, '请选择出库仓与目标仓');
-    await choose(dialog().getByLabel('出库仓 *'), '深圳');
-    await choose(dialog().getByLabel('目标仓(海外) *'), '洛杉矶');
+    await choose(dialog().locator('#dispatch-create-fromWarehouseId'), '深圳');
+    await choose(dialog().locator('#dispatch-create-toWarehouseId'), '洛杉矶');
     await dialog().getByLabel('国家(US/JP/UK 等)').fill('US');
     await save();
     await waitForNotice(page, '创建成功');
     await panel().getByRole('heading', { name: '调拨单 DO-E2E-01' }).waitFor();
 
-    await panel().getByRole('tab', { name: /装箱/ }).click();
+    await panel().locator('.ant-segmented-item', { hasText: '装箱' }).click();
     const boxes = panel().getByTestId('dispatch-box');
     for (const n of [1, 2, 3]) {
       await panel().getByRole('button', { name: '添加新箱' }).click();
@@ -208,7 +210,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await waitForNotice(page, '保存成功');
     await first.getByText('VM-KTL-01-US × 12').waitFor();
 
-    await panel().getByRole('tab', { name: '物流' }).click();
+    await panel().locator('.ant-segmented-item', { hasText: '物流' }).click();
     await panel().getByLabel('单价').fill('2.5');
     await panel().getByLabel('运输重量').fill('10');
     await panel().getByTestId('dispatch-total').getByText('总费用: 25.00').waitFor();
@@ -222,9 +224,9 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await panel().getByRole('button', { name: '审核通过' }).click();
     await waitForNotice(page, '审核通过');
     await panel().getByText('approved').waitFor();
-    await panel().getByRole('tab', { name: /装箱/ }).click();
+    await panel().locator('.ant-segmented-item', { hasText: '装箱' }).click();
     assert.equal(await panel().getByRole('button', { name: '添加新箱' }).count(), 0);
-    await panel().getByRole('tab', { name: '物流' }).click();
+    await panel().locator('.ant-segmented-item', { hasText: '物流' }).click();
     await panel().getByLabel('其他费用').fill('5');
     await panel().getByRole('button', { name: spaced('保存') }).click();
     await waitForNotice(page, '保存成功');
@@ -243,7 +245,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await panel().getByTestId('report-failure').getByRole('button', { name: spaced('重试') }).click();
     await panel().getByTestId('fee-summary').getByText('汇总: 2 单 · 总费用 130.00').waitFor();
 
-    await panel().getByRole('tab', { name: '按国家汇总' }).click();
+    await panel().locator('.ant-segmented-item', { hasText: '按国家汇总' }).click();
     await row('US', '130.00').waitFor();
     assert.deepEqual(errors, []);
   });

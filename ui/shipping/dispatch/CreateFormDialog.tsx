@@ -15,8 +15,13 @@ const warehouse = (key: string, label: string): FieldSpec => ({
   label,
   kind: 'custom',
   required: true,
-  render: ({ value, onChange }) => (
-    <WarehousePicker label={false} value={(value as string) || null} onChange={(id) => onChange(id ?? '')} />
+  render: ({ value, onChange, id }) => (
+    <WarehousePicker
+      id={id}
+      label={false}
+      value={(value as string) || null}
+      onChange={(id) => onChange(id ?? '')}
+    />
   ),
 });
 

@@ -1,6 +1,6 @@
 // "/dispatch-oversea/forms/:id": a dispatch form with its entries, boxes and logistics record.
 import { useState } from 'react';
-import { Alert, Button, Descriptions, Flex, Modal, Spin, Tabs } from 'antd';
+import { Alert, Button, Descriptions, Flex, Modal, Segmented, Spin } from 'antd';
 import { ArrowLeftOutlined, ReloadOutlined } from '@ant-design/icons';
 import { useQuery } from '@tanstack/react-query';
 import { useNavigate, useParams } from 'react-router';
@@ -44,6 +44,7 @@ export default function DispatchDetailPage() {
   const api = useBlocksApi();
   const navigate = useNavigate();
   const [shown, setShown] = useState<{ title: string; json: string } | null>(null);
+  const [tab, setTab] = useState<'entries' | 'boxes' | 'trans'>('entries');
   const query = useQuery({
     queryKey: ['dispatch-oversea-detail', id],
     queryFn: () => sendRequest(api, shipRequest('dispatchGet', { id })) as Promise<DispatchDetail>,
@@ -123,29 +124,24 @@ export default function DispatchDetailPage() {
           {formatDateTime(form.arrivalTime, { missing: '-' })}
         </Descriptions.Item>
       </Descriptions>
-      <Tabs
-        items={[
-          {
-            key: 'entries',
-            label: text('tab.entries', '明细 ({{n}})', { n: detail.entries.length }),
-            children: (
-              <EntriesTab formId={id} entries={detail.entries} changeable={changeable} onSaved={reload} />
-            ),
-          },
-          {
-            key: 'boxes',
-            label: text('tab.boxes', '装箱 ({{n}})', { n: detail.boxes.length }),
-            children: (
-              <BoxesTab formId={id} boxes={detail.boxes} changeable={changeable} onChanged={reload} />
-            ),
-          },
-          {
-            key: 'trans',
-            label: text('tab.trans', '物流'),
-            children: <LogisticsTab formId={id} trans={detail.trans} onSaved={reload} />,
-          },
+      {/* A segmented switch rather than tabs: the page already sits in the shell's tab panel. */}
+      <Segmented
+        style={{ marginBottom: 12 }}
+        value={tab}
+        onChange={(v) => setTab(v as typeof tab)}
+        options={[
+          { value: 'entries', label: text('tab.entries', '明细 ({{n}})', { n: detail.entries.length }) },
+          { value: 'boxes', label: text('tab.boxes', '装箱 ({{n}})', { n: detail.boxes.length }) },
+          { value: 'trans', label: text('tab.trans', '物流') },
         ]}
       />
+      {tab === 'entries' && (
+        <EntriesTab formId={id} entries={detail.entries} changeable={changeable} onSaved={reload} />
+      )}
+      {tab === 'boxes' && (
+        <BoxesTab formId={id} boxes={detail.boxes} changeable={changeable} onChanged={reload} />
+      )}
+      {tab === 'trans' && <LogisticsTab formId={id} trans={detail.trans} onSaved={reload} />}
       <Modal
         open={shown !== null}
         title={shown?.title}

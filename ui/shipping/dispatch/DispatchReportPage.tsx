@@ -1,6 +1,6 @@
 // "/dispatch-oversea/report": the freight of the dispatch forms by form, by SKU and by country.
 import { useState } from 'react';
-import { Alert, Button, DatePicker, Flex, Input, Spin, Tabs, Typography } from 'antd';
+import { Alert, Button, DatePicker, Flex, Input, Segmented, Spin, Typography } from 'antd';
 import { ReloadOutlined } from '@ant-design/icons';
 import { useQuery } from '@tanstack/react-query';
 import dayjs from 'dayjs';
@@ -140,16 +140,13 @@ export default function DispatchReportPage() {
           {text('query', '查询')}
         </Button>
       </Flex>
-      <Tabs
-        activeKey={tab}
-        onChange={(k) => setTab(k as ReportTab)}
-        destroyOnHidden
-        items={(Object.keys(tabs) as ReportTab[]).map((k) => ({
-          key: k,
-          label: tabs[k].label,
-          children: <ReportView key={`${k}-${round}`} tab={k} filters={applied} text={text} />,
-        }))}
+      <Segmented
+        style={{ marginBottom: 12 }}
+        value={tab}
+        onChange={(v) => setTab(v as ReportTab)}
+        options={(Object.keys(tabs) as ReportTab[]).map((k) => ({ value: k, label: tabs[k].label }))}
       />
+      <ReportView key={`${tab}-${round}`} tab={tab} filters={applied} text={text} />
     </PageFrame>
   );
 }

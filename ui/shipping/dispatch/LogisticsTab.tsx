@@ -3,7 +3,7 @@ import { Button, Flex, Typography } from 'antd';
 import { errorMessage } from '../../shell/api';
 import {
   FormGrid,
-  formatMoney,
+  formatAmount,
   sendRequest,
   toast,
   useBlocksApi,
@@ -82,7 +82,7 @@ export function LogisticsTab({
         idPrefix="dispatch-trans"
       />
       <Typography.Text strong data-testid="dispatch-total">
-        {text('trans.total', '总费用')}: {formatMoney(total, 2)}
+        {text('trans.total', '总费用')}: {formatAmount(total)}
       </Typography.Text>
       <div>
         <Button type="primary" loading={saving} onClick={() => void save()}>

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import { Typography } from 'antd';
-import { formatMoney, formatQuantity, type TableColumn } from '../../shell/blocks';
+import { formatAmount, formatMoney, formatQuantity, type TableColumn } from '../../shell/blocks';
 import type { ShipOperation } from '../requests';
 import { formName, type DispatchText } from './dispatch';
 
@@ -40,7 +40,7 @@ export interface ReportDecl {
   summary?: (answer: unknown) => ReactNode;
 }
 
-const money = (v: number | undefined) => formatMoney(v ?? 0, 2);
+const money = (v: number | undefined) => formatAmount(v ?? 0);
 const list = <T,>(v: unknown): T[] => (Array.isArray(v) ? (v as T[]) : []);
 
 /** The three report tabs: the call, the rows of the answer and the table. */

@@ -6,7 +6,7 @@ import {
   StatusActionButtons,
   StatusChip,
   failureParts,
-  formatMoney,
+  formatAmount,
   sendRequest,
   useBlocksApi,
   type FieldSpec,
@@ -45,7 +45,7 @@ type CustomsState = keyof typeof CUSTOMS_STATES;
 /** "{value} {currency}", or "-" when the value is missing or 0. */
 export function declaredValueText(r: CustomsDeclaration): string {
   if (!r.declaredValue) return '-';
-  return `${formatMoney(r.declaredValue, 2)} ${r.declaredCurrency ?? ''}`.trim();
+  return `${formatAmount(r.declaredValue)} ${r.declaredCurrency ?? ''}`.trim();
 }
 
 const LIST = 'transport-customs';

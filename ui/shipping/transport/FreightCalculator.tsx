@@ -3,7 +3,7 @@ import { Alert, Button, Card, Flex, Input, Select, Typography } from 'antd';
 import {
   FieldFrame,
   failureParts,
-  formatMoney,
+  formatAmount,
   listItems,
   sendRequest,
   useBlocksApi,
@@ -132,7 +132,7 @@ export function FreightCalculator({ channels }: { channels: readonly ChannelChoi
           message={
             <Typography.Title level={4} style={{ margin: 0 }}>
               {text('transRate.calc.freight', 'Freight: {{freight}} {{currency}}', {
-                freight: formatMoney(result.freight ?? 0, 2),
+                freight: formatAmount(result.freight ?? 0),
                 currency: result.currency ?? '',
               })}
             </Typography.Title>

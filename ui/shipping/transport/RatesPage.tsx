@@ -1,5 +1,5 @@
 // "/transportation/rates": the freight rate tiers per channel, with the freight calculator.
-import { CurrencyPicker, StatusChip, formatMoney, type TableColumn } from '../../shell/blocks';
+import { CurrencyPicker, StatusChip, formatAmount, type TableColumn } from '../../shell/blocks';
 import { useShipText } from '../common';
 import { shipRequest, shipRequests } from '../requests';
 import { FreightCalculator } from './FreightCalculator';
@@ -9,7 +9,7 @@ import { rangeText, type RateTier } from './tiers';
 import { TransportRegister } from './TransportRegister';
 import { useChannelChoices } from './useCompanies';
 
-const fee = (v: number | null | undefined) => (v == null ? '-' : formatMoney(v, 2));
+const fee = (v: number | null | undefined) => (v == null ? '-' : formatAmount(v));
 
 export default function RatesPage() {
   const text = useShipText();
