@@ -32,7 +32,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await server?.stop();
   });
 
-  const { panel, row, dialog, save, choose, answer, api } = pageKit(() => page, { apiBase: () => server.apiBase });
+  const { panel, row, dialog, save, dropdown, choose, answer, api } = pageKit(() => page, { apiBase: () => server.apiBase });
 
   it('creates a company (a failed save keeps the dialog), a channel and tiers; the calculator takes the tier holding the weight', async () => {
     await openPageByRoute(page, '/transportation/companies', '物流公司');
@@ -79,6 +79,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await row('美国空派专线').first().waitFor();
     await choose(panel().getByRole('combobox', { name: '按渠道筛选' }), '德国整柜海运');
     await row('德国整柜海运').waitFor();
+    await dropdown().waitFor({ state: 'detached' });
     const calculator = panel().getByTestId('freight-calculator');
     await choose(calculator.getByLabel('渠道'), '快线美西空派');
     await calculator.getByLabel('重量 (kg)').fill('12');
@@ -93,12 +94,12 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await openPageByRoute(page, '/transportation/channels', '物流渠道');
     await row('德国整柜海运').waitFor();
     await server.admin.injectFault({ method: 'GET', path: '/api/v1/vezade/ship/channels', status: 503, body: '渠道服务维护中' });
-    await panel().getByRole('button', { name: '刷新' }).click();
+    await panel().getByRole('button', { name: /刷\s*新/ }).click();
     await panel().getByTestId('company-failures').getByText(/以下物流公司的记录加载失败:云途物流 \(503\)/).waitFor();
     await row('德国整柜海运').waitFor();
 
     await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/ship/companies/list', status: 500, body: '公司服务繁忙' });
-    await panel().getByRole('button', { name: '刷新' }).click();
+    await panel().getByRole('button', { name: /刷\s*新/ }).click();
     await panel().getByText(/公司服务繁忙/).waitFor();
     await panel().getByRole('button', { name: spaced('重试') }).click();
     await panel().getByTestId('company-failures').waitFor({ state: 'detached' });
@@ -220,7 +221,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     // The service submits the form; approved, its boxes are frozen but the logistics still saves.
     const id = (await api('POST', '/vezade/dispatch-oversea/list', { formNo: 'DO-E2E-01' })).body.rows[0].id;
     assert.equal((await api('POST', `/vezade/dispatch-oversea/${id}/submit`, {})).status, 200);
-    await panel().getByRole('button', { name: '刷新' }).click();
+    await panel().getByRole('button', { name: /刷\s*新/ }).click();
     await panel().getByRole('button', { name: '审核通过' }).click();
     await waitForNotice(page, '审核通过');
     await panel().getByText('approved').waitFor();
@@ -238,8 +239,8 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await row('DO-E2E-01', '30.00').waitFor();
 
     await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/dispatch-oversea/reports/fee-detail', status: 500, body: '报表服务繁忙' });
-    await panel().getByLabel('国家').fill('US');
-    await panel().getByRole('button', { name: '查询' }).click();
+    await panel().locator('#report-country').fill('US');
+    await panel().getByRole('button', { name: spaced('查询') }).click();
     await panel().getByTestId('report-failure').getByText(/报表服务繁忙/).waitFor();
     assert.equal(await row('DO-E2E-01').count(), 0);
     await panel().getByTestId('report-failure').getByRole('button', { name: spaced('重试') }).click();

@@ -335,6 +335,19 @@ std::vector<CollectionDecl> dispatch_oversea_collections() { return {forms()}; }
 
 void add_dispatch_oversea_routes(App& app) {
   const std::string base = "/vezade/dispatch-oversea";
+  // A new form answers as the detail does, with the header under `form`.
+  route(app, "POST", base, Access::Enterprise, Body::Object, [&app](Call& c) -> Reply {
+    const CollectionDecl decl = forms();
+    HookContext hooks = c.hooks();
+    decl.validate(c.body, nullptr, hooks);
+    json form = c.body;
+    form.erase("id");
+    form["createdAt"] = form["updatedAt"] = iso_now();
+    decl.compute(form, hooks);
+    auto id = app.store.insert(kForms, c.scope(), "", decl.idPrefix, form);
+    if (!id) throw ApiError(409, "调拨单已存在");
+    return Reply(201, detail_of(*app.store.get(kForms, c.scope(), *id)));
+  });
   route(app, "GET", base + "/{id}", Access::Enterprise, Body::None,
         [&app](Call& c) -> Reply { return detail_of(load_form(app, c)); });
   route(app, "POST", base + "/{id}/examine", Access::Enterprise, Body::Object,
