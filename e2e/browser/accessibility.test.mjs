@@ -58,6 +58,16 @@ const PAGES = [
   '/alibaba/payments',
   '/alibaba/addresses',
   '/alibaba/bind',
+  '/transportation/companies',
+  '/transportation/channels',
+  '/transportation/rates',
+  '/transportation/types',
+  '/transportation/services',
+  '/carriers',
+  '/ship/addresses',
+  '/ship/customs',
+  '/dispatch-oversea/forms',
+  '/dispatch-oversea/report',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];
