@@ -196,6 +196,7 @@ describe('transport master data and overseas dispatch in a browser', () => {
     await save();
     await waitForNotice(page, '请选择出库仓与目标仓');
     await choose(dialog().locator('#dispatch-create-fromWarehouseId'), '深圳');
+    await dropdown().waitFor({ state: 'detached' });
     await choose(dialog().locator('#dispatch-create-toWarehouseId'), '洛杉矶');
     await dialog().getByLabel('国家(US/JP/UK 等)').fill('US');
     await save();
