@@ -76,6 +76,16 @@ const PAGES = [
   '/ship/picks',
   '/ship/handling',
   '/ship/barcode-print',
+  '/transportation/companies',
+  '/transportation/channels',
+  '/transportation/rates',
+  '/transportation/types',
+  '/transportation/services',
+  '/carriers',
+  '/ship/addresses',
+  '/ship/customs',
+  '/dispatch-oversea/forms',
+  '/dispatch-oversea/report',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

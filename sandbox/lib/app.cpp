@@ -116,6 +116,8 @@ App::App(Options opts)
   add_replenishment_routes(*this);
   add_order_plan_routes(*this);
   add_ship_form_routes(*this);
+  add_transport_routes(*this);
+  add_dispatch_oversea_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

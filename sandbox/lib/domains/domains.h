@@ -50,5 +50,12 @@ void add_order_plan_routes(App& app);
 std::vector<CollectionDecl> ship_form_collections();
 // A form's lines, later steps, split, ship-out, QR code, pick list; handling boxes.
 void add_ship_form_routes(App& app);
+// Transport master data: companies, channels, rate tiers, types, services, carriers, addresses,
+// customs declarations; the freight calculation, service test and customs steps.
+std::vector<CollectionDecl> transport_collections();
+void add_transport_routes(App& app);
+// Overseas dispatch forms with entries, boxes, logistics and the fee reports.
+std::vector<CollectionDecl> dispatch_oversea_collections();
+void add_dispatch_oversea_routes(App& app);
 
 }  // namespace velmor::sandbox

@@ -14,6 +14,7 @@ import {
   type FilterValues,
   type ListContext,
   type ListFilter,
+  type ListBlockProps,
   type ListTexts,
   type Paging,
   type ReadRows,
@@ -65,6 +66,12 @@ export interface CrudPageConfig<T> {
   name?: string;
   /** The list request of the applied filters (non-empty ones only); the answer is a list of any shape. */
   list: RequestSpec | ((filters: FilterValues, page: { page: number; pageSize: number }) => RequestSpec);
+  /** Loads the list itself (see `ListBlock`'s `load`). */
+  load?: ListBlockProps<T>['load'];
+  /** Above the table, from the rows shown and the answer (what part of a gathered list failed). */
+  summary?: ListBlockProps<T>['summary'];
+  /** Between the header and the filters (a calculator above a rate list). */
+  intro?: ReactNode;
   paging?: Paging;
   /** Rows of the answer given the applied filters (client-side filtering). */
   read?: ReadRows<T>;
@@ -255,6 +262,9 @@ export function CrudPage<T extends object>(config: CrudPageConfig<T>) {
         texts={t}
         name={listName}
         request={config.list}
+        load={config.load}
+        summary={config.summary}
+        intro={config.intro}
         read={config.read}
         paging={config.paging}
         rowKey={rowKey}

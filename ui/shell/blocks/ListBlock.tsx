@@ -18,7 +18,7 @@ import { readPage, type Page, type RequestSpec } from '../api';
 import { PageHeader } from './PageHeader';
 import { PageFrame } from './PageFrame';
 import { DataTable, type DataTableProps, type TableColumn } from './DataTable';
-import { failureParts, listItems, sendRequest, useBlocksApi } from './api';
+import { failureParts, listItems, sendRequest, useBlocksApi, type BlocksApi } from './api';
 import { fillText, useShared, useSharedText } from './texts';
 import { BatchMenu, HeaderMenuBar, type HeaderMenus, type MenuAction } from './listMenus';
 
@@ -99,6 +99,11 @@ export interface ListBlockProps<T> {
   name: string;
   /** The request of the applied filters (non-empty ones only) and, with server paging, the page. */
   request: RequestSpec | ((filters: FilterValues, page: { page: number; pageSize: number }) => RequestSpec);
+  /**
+   * Loads the answer of `request` itself (a list the service gives in several calls, one per
+   * company); the request then names the list in the cache.
+   */
+  load?: (api: BlocksApi, request: RequestSpec) => Promise<unknown>;
   /**
    * Rows of the answer (defaults to a bare array, `rows` or `data`), given the applied filters: a
    * client-side filter or a narrowing of the page (which may give its own total).
@@ -215,7 +220,7 @@ export function ListBlock<T extends object>(props: ListBlockProps<T>) {
   const enabled = props.enabled?.(applied) ?? true;
   const query = useQuery({
     queryKey: [props.name, request],
-    queryFn: () => sendRequest(api, request),
+    queryFn: () => (props.load ? props.load(api, request) : sendRequest(api, request)),
     enabled,
     placeholderData: keepPreviousData,
     // The page offers a retry; a silent one would hide the failure for seconds.
