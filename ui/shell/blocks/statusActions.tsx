@@ -294,6 +294,12 @@ export function StatusActionButtons<T>({
 }) {
   const [busy, setBusy] = useState<string | null>(null);
   const run = async (action: StatusAction<T>) => {
+    // Opening a dialog or panel is immediate: a spinner would only flash, and its fading icon can
+    // stay behind in the button's accessible name ("loading Pay").
+    if (action.open) {
+      action.open(record);
+      return;
+    }
     setBusy(action.key);
     try {
       if (await runStatusAction(action, record)) onDone(action);
