@@ -107,6 +107,9 @@ App::App(Options opts)
   add_purchase_document_routes(*this);
   add_purchase_report_routes(*this);
   add_sourcing_routes(*this);
+  add_settlement_routes(*this);
+  add_stock_work_routes(*this);
+  add_inventory_report_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

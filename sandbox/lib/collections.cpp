@@ -80,6 +80,9 @@ std::vector<CollectionDecl> declared_collections() {
   }
   for (auto& decl : purchase_document_collections()) all.push_back(std::move(decl));
   for (auto& decl : purchase_report_collections()) all.push_back(std::move(decl));
+  for (auto domain : {settlement_collections, stock_work_collections}) {
+    for (auto& decl : domain()) all.push_back(std::move(decl));
+  }
   return all;
 }
 

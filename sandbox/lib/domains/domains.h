@@ -1,6 +1,7 @@
 #pragma once
 // Collections of each business domain. A page's endpoints are mostly one entry in its domain's file
 // plus seed rows in sandbox/seed/<name>.json (see sandbox/README.md).
+#include <string>
 #include <vector>
 
 #include "resources.h"
@@ -35,5 +36,15 @@ void add_thirdparty_routes(App& app);
 // Preprocess, change, finance and consumable purchase documents; plan templates.
 std::vector<CollectionDecl> purchase_document_collections();
 std::vector<CollectionDecl> purchase_report_collections();
+// 1688 settlement statements with their orders, refunds and payments (lib/domains/settlements.cpp).
+std::vector<CollectionDecl> settlement_collections();
+void add_settlement_routes(App& app);
+// Waves and stock-takings (lib/domains/stock_work.cpp).
+std::vector<CollectionDecl> stock_work_collections();
+void add_stock_work_routes(App& app);
+// Inventory value, slow-moving and turnover reports from the ledger (inventory_reports.cpp).
+void add_inventory_report_routes(App& app);
+// Queues an export task of the download centre (purchase_reports.cpp); answers the task.
+json queue_download_task(App& app, const std::string& scope, const std::string& ftype);
 
 }  // namespace velmor::sandbox

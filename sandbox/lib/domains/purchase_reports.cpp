@@ -380,7 +380,9 @@ const std::map<std::string, std::string> kExportSources = {{"inventory", "invent
                                                            {"orders", "warehouse_orders"},
                                                            {"purchase", kOrders},
                                                            {"ship", "shelf-inventory"},
-                                                           {"material", "materials"}};
+                                                           {"material", "materials"},
+                                                           {"unsalable", "inventory_ledger"},
+                                                           {"turnover", "inventory_ledger"}};
 
 std::string csv_cell(const std::string& value) {
   std::string out = "\"";
@@ -453,11 +455,21 @@ json present_task(const App& app, const std::string& scope, json task) {
   return task;
 }
 
-json enqueue(Call& c) {
-  const std::string ftype = optional_string(c.body, "ftype").value_or("inventory");
+json new_task(const std::string& ftype) {
   if (!kExportSources.count(ftype)) throw ApiError(400, "不支持的导出类型：" + ftype);
-  json task{{"ftype", ftype}, {"queuedAtMs", now_ms()}, {"fileToken", random_hex(16)}};
+  return {{"ftype", ftype}, {"queuedAtMs", now_ms()}, {"fileToken", random_hex(16)}};
+}
+
+json store_task(App& app, const std::string& scope, json task) {
   task["createTime"] = iso_of_ms(task["queuedAtMs"]);
+  auto id = app.store.insert(kTasks, scope, "", "dl-", task);
+  app.store.insert(kFiles, kFilesScope, task["fileToken"], "",
+                   json{{"scope", scope}, {"taskId", *id}});
+  return present_task(app, scope, *app.store.get(kTasks, scope, *id));
+}
+
+json enqueue(Call& c) {
+  json task = new_task(optional_string(c.body, "ftype").value_or("inventory"));
   if (auto shop = optional_string(c.body, "shopId"); shop && !shop->empty()) {
     task["shopId"] = *shop;
     bool known = false;
@@ -468,10 +480,7 @@ json enqueue(Call& c) {
     // The service runs the task and fails it: the shop is not one of the enterprise's.
     if (!known) task["failReason"] = "店铺不存在：" + *shop;
   }
-  auto id = c.app.store.insert(kTasks, c.scope(), "", "dl-", task);
-  c.app.store.insert(kFiles, kFilesScope, task["fileToken"], "",
-                     json{{"scope", c.scope()}, {"taskId", *id}});
-  return present_task(c.app, c.scope(), *c.app.store.get(kTasks, c.scope(), *id));
+  return store_task(c.app, c.scope(), std::move(task));
 }
 
 // The finished file, by the unguessable token its address carries (it opens outside the client).
@@ -497,6 +506,10 @@ Reply serve_file(Call& c) {
 }  // namespace
 
 std::vector<CollectionDecl> purchase_report_collections() { return {plan_templates()}; }
+
+json queue_download_task(App& app, const std::string& scope, const std::string& ftype) {
+  return store_task(app, scope, new_task(ftype));
+}
 
 void add_purchase_report_routes(App& app) {
   const std::string reports = "/vezade/purchase/reports";
