@@ -117,7 +117,7 @@ export function CountDialog({
           {text('common.refresh', 'Refresh')}
         </Button>,
         <Button key="cancel" onClick={onClose}>
-          {text('common.cancel', 'Cancel')}
+          {text('stockTaking.cancelBtn', 'Cancel')}
         </Button>,
         <Button key="save" type="primary" loading={saving} disabled={loading} onClick={() => void save()}>
           {text('stockTaking.modal.saveCountBtn', '保存盘点')}
@@ -130,7 +130,9 @@ export function CountDialog({
           showIcon
           style={{ marginBottom: 8 }}
           message={loadError}
-          action={id ? <Button onClick={() => void load(id)}>{text('common.retry', 'Retry')}</Button> : null}
+          action={
+            id ? <Button onClick={() => void load(id)}>{text('stockTaking.retry', 'Retry')}</Button> : null
+          }
         />
       )}
       <DataTable<CountLine>

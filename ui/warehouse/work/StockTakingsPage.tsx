@@ -56,58 +56,57 @@ function takingActions(
   openCount: (t: StockTaking) => void,
   send: (r: ReturnType<typeof warehouseRequest>) => Promise<unknown>,
 ): StatusActions<StockTaking> {
-  const t = (key: string, zh: string, vars?: Record<string, string>) => text(`stockTaking.${key}`, zh, vars);
   return {
     status: (r) => r.status,
     name: (r) => r.takingNo ?? r.id,
     actions: [
       {
         key: 'start',
-        label: t('actionStart', '开始盘点'),
+        label: text('stockTaking.actionStart', '开始盘点'),
         from: ['draft'],
         request: (r) => send(warehouseRequest('takingStart', { id: r.id }, {})),
-        success: t('started', '盘点已开始'),
-        failure: failedWith(t('startFailed', '开始失败')),
+        success: text('stockTaking.started', '盘点已开始'),
+        failure: failedWith(text('stockTaking.startFailed', '开始失败')),
       },
       {
         key: 'count',
-        label: t('actionCount', '录入盘点'),
+        label: text('stockTaking.actionCount', '录入盘点'),
         from: ['draft', 'counting', 'reviewing'],
         open: openCount,
       },
       {
         key: 'complete',
-        label: t('actionComplete', '完成盘点'),
+        label: text('stockTaking.actionComplete', '完成盘点'),
         from: ['reviewing'],
         primary: true,
         ask: (r) => ({
           kind: 'destructive',
-          title: t('confirmCompleteTitle', '完成盘点单将调整库存'),
-          message: t('confirmComplete', '确定完成盘点单 {{no}}?', { no: r.takingNo ?? r.id }),
-          detail: t(
-            'confirmCompleteDetail',
+          title: text('stockTaking.confirmCompleteTitle', '完成盘点单将调整库存'),
+          message: text('stockTaking.confirmComplete', '确定完成盘点单 {{no}}?', { no: r.takingNo ?? r.id }),
+          detail: text(
+            'stockTaking.confirmCompleteDetail',
             '完成动作会根据差异调整库存账目,且不可撤销。请确认所有差异已核对。',
           ),
-          confirmText: t('actionComplete', '完成盘点'),
+          confirmText: text('stockTaking.actionComplete', '完成盘点'),
         }),
         request: (r) => send(warehouseRequest('takingComplete', { id: r.id }, {})),
-        success: t('completed', '盘点已完成,库存已调整'),
-        failure: failedWith(t('completeFailed', '完成失败')),
+        success: text('stockTaking.completed', '盘点已完成,库存已调整'),
+        failure: failedWith(text('stockTaking.completeFailed', '完成失败')),
       },
       {
         key: 'cancel',
-        label: t('actionCancel', '取消盘点'),
+        label: text('stockTaking.actionCancel', '取消盘点'),
         from: ['draft', 'counting', 'reviewing'],
         danger: true,
         ask: (r) => ({
           kind: 'confirm',
-          title: t('confirmCancelTitle', '取消盘点单?'),
-          message: t('confirmCancel', '确定取消盘点单 {{no}}?', { no: r.takingNo ?? r.id }),
-          confirmText: t('actionCancel', '取消盘点'),
+          title: text('stockTaking.confirmCancelTitle', '取消盘点单?'),
+          message: text('stockTaking.confirmCancel', '确定取消盘点单 {{no}}?', { no: r.takingNo ?? r.id }),
+          confirmText: text('stockTaking.actionCancel', '取消盘点'),
         }),
         request: (r) => send(warehouseRequest('takingCancel', { id: r.id }, {})),
-        success: t('cancelled', '盘点单已取消'),
-        failure: failedWith(t('cancelFailed', '取消失败')),
+        success: text('stockTaking.cancelled', '盘点单已取消'),
+        failure: failedWith(text('stockTaking.cancelFailed', '取消失败')),
       },
     ],
   };
@@ -121,37 +120,41 @@ export default function StockTakingsPage() {
   const [counting, setCounting] = useState<{ target: CountTarget; ctx: ListContext<StockTaking> } | null>(
     null,
   );
-  const t = (key: string, def: string) => text(`stockTaking.${key}`, def);
-  const statusLabel = (s: string) => t(`status.${s}`, STATUSES.find(([v]) => v === s)?.[1] ?? s);
-  const scopeLabel = (s: string) => t(`scope.${s}`, SCOPES.find(([v]) => v === s)?.[1] ?? s);
+  const statusLabel = (s: string) =>
+    text(`stockTaking.status.${s}`, STATUSES.find(([v]) => v === s)?.[1] ?? s);
+  const scopeLabel = (s: string) => text(`stockTaking.scope.${s}`, SCOPES.find(([v]) => v === s)?.[1] ?? s);
 
   const columns: TableColumn<StockTaking>[] = [
     {
       key: 'takingNo',
-      label: t('col.takingNo', '盘点单号'),
+      label: text('stockTaking.col.takingNo', '盘点单号'),
       render: (r) => <span style={{ fontFamily: 'monospace' }}>{r.takingNo ?? '-'}</span>,
     },
     {
       key: 'warehouseName',
-      label: t('col.warehouse', 'Warehouse'),
+      label: text('stockTaking.col.warehouse', 'Warehouse'),
       render: (r) => r.warehouseName || r.warehouseId || '-',
     },
     {
       key: 'scope',
-      label: t('col.scope', 'Scope'),
+      label: text('stockTaking.col.scope', 'Scope'),
       render: (r) => (r.scope ? <Tag>{scopeLabel(r.scope)}</Tag> : '-'),
     },
-    { key: 'totalSkus', label: t('col.skus', 'SKUs'), render: (r) => r.totalSkus ?? '-' },
-    { key: 'countedSkus', label: t('col.countedSkus', '已盘 SKU'), render: (r) => r.countedSkus ?? '-' },
+    { key: 'totalSkus', label: text('stockTaking.col.skus', 'SKUs'), render: (r) => r.totalSkus ?? '-' },
+    {
+      key: 'countedSkus',
+      label: text('stockTaking.col.countedSkus', '已盘 SKU'),
+      render: (r) => r.countedSkus ?? '-',
+    },
     {
       key: 'varianceCount',
-      label: t('col.variance', 'Variance'),
+      label: text('stockTaking.col.variance', 'Variance'),
       render: (r) =>
         (r.varianceCount ?? 0) > 0 ? <Tag color="warning">{r.varianceCount}</Tag> : (r.varianceCount ?? '-'),
     },
     {
       key: 'status',
-      label: t('col.status', 'Status'),
+      label: text('stockTaking.col.status', 'Status'),
       render: (r) => (
         <StatusChip
           status={r.status}
@@ -162,7 +165,7 @@ export default function StockTakingsPage() {
     },
     {
       key: 'createdAt',
-      label: t('col.createdAt', '创建时间'),
+      label: text('stockTaking.col.createdAt', '创建时间'),
       render: (r) => formatLocalDate(r.createdAt, { missing: '-' }),
     },
   ];
@@ -171,19 +174,19 @@ export default function StockTakingsPage() {
     <>
       <ListBlock<StockTaking>
         testId="stock-takings"
-        title={t('title', 'Stock Taking')}
+        title={text('stockTaking.title', 'Stock Taking')}
         name="stock-takings"
         request={(filters) => warehouseRequest('takingList', undefined, filters)}
         filters={[
           {
             key: 'status',
             kind: 'select',
-            placeholder: t('statusPlaceholder', '全部状态'),
+            placeholder: text('stockTaking.statusPlaceholder', '全部状态'),
             width: 160,
             options: STATUSES.map(([value]) => ({ value, label: statusLabel(value) })),
           },
         ]}
-        texts={{ empty: t('empty', '暂无盘点单'), loadFailed: 'load failed: {{status}}' }}
+        texts={{ empty: text('stockTaking.empty', '暂无盘点单'), loadFailed: 'load failed: {{status}}' }}
         columns={columns}
         rowActions={(r, ctx) => (
           <StatusActionButtons
@@ -193,17 +196,19 @@ export default function StockTakingsPage() {
           />
         )}
         menus={{
-          create: [{ key: 'create', label: t('newBtn', '新建盘点'), run: (ctx) => setCreating(ctx) }],
+          create: [
+            { key: 'create', label: text('stockTaking.newBtn', '新建盘点'), run: (ctx) => setCreating(ctx) },
+          ],
         }}
       />
       <FormDialog
         open={creating != null}
-        title={t('modal.create', '新建盘点单')}
+        title={text('stockTaking.modal.create', '新建盘点单')}
         idPrefix="taking"
         fields={[
           {
             key: 'warehouseId',
-            label: t('modal.warehouse', '仓库'),
+            label: text('stockTaking.modal.warehouse', '仓库'),
             kind: 'custom',
             required: true,
             render: ({ value, onChange }) => (
@@ -212,16 +217,16 @@ export default function StockTakingsPage() {
           },
           {
             key: 'scope',
-            label: t('modal.scope', '盘点范围'),
+            label: text('stockTaking.modal.scope', '盘点范围'),
             kind: 'select',
             default: 'full',
             options: SCOPES.map(([value]) => ({ value, label: scopeLabel(value) })),
           },
-          { key: 'notes', label: t('modal.remark', '备注'), full: true },
+          { key: 'notes', label: text('stockTaking.modal.remark', '备注'), full: true },
         ]}
-        validate={(v) => (v.warehouseId ? null : t('selectWarehouse', '请选择仓库'))}
-        submitText={text('common.create', 'Create')}
-        cancelText={text('common.cancel', 'Cancel')}
+        validate={(v) => (v.warehouseId ? null : text('stockTaking.selectWarehouse', '请选择仓库'))}
+        submitText={text('stockTaking.createBtn', 'Create')}
+        cancelText={text('stockTaking.cancelBtn', 'Cancel')}
         onClose={() => setCreating(null)}
         onSubmit={async (v) => {
           const body: Record<string, unknown> = { warehouseId: v.warehouseId, scope: v.scope || 'full' };
@@ -229,10 +234,10 @@ export default function StockTakingsPage() {
           try {
             await send(warehouseRequest('takingCreate', undefined, body));
           } catch (e) {
-            toast.error(failedWith(t('createFailed', '创建失败'))(e));
+            toast.error(failedWith(text('stockTaking.createFailed', '创建失败'))(e));
             throw e;
           }
-          toast.success(t('created', '盘点单已创建'));
+          toast.success(text('stockTaking.created', '盘点单已创建'));
           void creating?.reload();
         }}
       />
