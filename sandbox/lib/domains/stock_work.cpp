@@ -255,11 +255,11 @@ json create_taking(Call& c) {
   return *c.app.store.get(kTakings, c.scope(), *id);
 }
 
-// Fresh system quantities from the ledger; counted values stay with their SKU.
-void reload_inventory(const Store& store, const std::string& scope, json& taking) {
+// Fresh system quantities (`lines`, read from the ledger before the store's write lock is taken);
+// counted values stay with their SKU.
+void reload_inventory(json lines, json& taking) {
   std::map<std::string, json> counted;
   for (const auto& line : taking["items"]) counted[text(line, "skuId")] = line["countedQty"];
-  json lines = ledger_lines(store, scope, text(taking, "warehouseId"));
   for (auto& line : lines) {
     auto kept = counted.find(text(line, "skuId"));
     if (kept != counted.end()) line["countedQty"] = kept->second;
@@ -322,8 +322,10 @@ void add_taking_routes(App& app) {
   });
   route(app, "POST", base + "/{id}/load-inventory", Access::Enterprise, Body::Json,
         [&app](Call& c) -> Reply {
+          const json taking = require_taking(c);
+          json fresh = ledger_lines(app.store, c.scope(), text(taking, "warehouseId"));
           return change_taking(c, {"draft", "counting", "reviewing"},
-                               [&](json& t) { reload_inventory(app.store, c.scope(), t); });
+                               [&](json& t) { reload_inventory(fresh, t); });
         });
   route(app, "POST", base + "/{id}/submit-count", Access::Enterprise, Body::Object,
         [](Call& c) -> Reply {
