@@ -58,6 +58,13 @@ const PAGES = [
   '/alibaba/payments',
   '/alibaba/addresses',
   '/alibaba/bind',
+  '/alibaba/settlements',
+  '/warehouse/wave',
+  '/stock-takings',
+  '/inventory/report/base',
+  '/inventory/report/unsalable',
+  '/inventory/report/turnover',
+  '/warehouse/fees',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];
