@@ -27,6 +27,7 @@ std::vector<CollectionDecl> freight_collections();
 std::vector<CollectionDecl> thirdparty_collections();
 
 class App;
+class Store;
 // Dashboard and landed-cost allocation of FBA inbound shipments (lib/domains/fba_inbound.cpp).
 void add_fba_inbound_routes(App& app);
 // First-leg order detail, its cost and goods lines and the allocation (lib/domains/freight.cpp).
@@ -44,7 +45,13 @@ std::vector<CollectionDecl> stock_work_collections();
 void add_stock_work_routes(App& app);
 // Inventory value, slow-moving and turnover reports from the ledger (inventory_reports.cpp).
 void add_inventory_report_routes(App& app);
-// Queues an export task of the download centre (purchase_reports.cpp); answers the task.
-json queue_download_task(App& app, const std::string& scope, const std::string& ftype);
+// Queues an export task of the download centre (purchase_reports.cpp) with the filters its file is
+// made with; answers the task.
+json queue_download_task(App& app, const std::string& scope, const std::string& ftype,
+                         const json& params);
+// The rows of the slow-moving ("unsalable") or turnover report for a queued export
+// (inventory_reports.cpp); filters that no longer read give no rows.
+json inventory_report_rows(const Store& store, const std::string& scope, const std::string& kind,
+                           const json& filters);
 
 }  // namespace velmor::sandbox

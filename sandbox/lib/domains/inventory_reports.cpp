@@ -204,6 +204,16 @@ json turnover(const Store& store, const std::string& scope, const json& body) {
 
 }  // namespace
 
+json inventory_report_rows(const Store& store, const std::string& scope, const std::string& kind,
+                           const json& filters) {
+  try {
+    return (kind == "turnover" ? turnover(store, scope, filters)
+                               : unsalable(store, scope, filters))["rows"];
+  } catch (const ApiError&) {
+    return json::array();
+  }
+}
+
 void add_inventory_report_routes(App& app) {
   const std::string base = kBase;
   route(app, "POST", base + "/inventory-value", Access::Enterprise, Body::Object,
@@ -225,14 +235,14 @@ void add_inventory_report_routes(App& app) {
   route(app, "POST", base + "/unsalable/export", Access::Enterprise, Body::Object,
         [&app](Call& c) -> Reply {
           idle_threshold(c.body);
-          return Reply(201, queue_download_task(app, c.scope(), "unsalable"));
+          return Reply(201, queue_download_task(app, c.scope(), "unsalable", c.body));
         });
   route(app, "POST", base + "/turnover/list", Access::Enterprise, Body::Object,
         [&app](Call& c) -> Reply { return turnover(app.store, c.scope(), c.body); });
   route(app, "POST", base + "/turnover/export", Access::Enterprise, Body::Object,
         [&app](Call& c) -> Reply {
           period_of(c.body);
-          return Reply(201, queue_download_task(app, c.scope(), "turnover"));
+          return Reply(201, queue_download_task(app, c.scope(), "turnover", c.body));
         });
 }
 

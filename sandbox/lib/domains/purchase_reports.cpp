@@ -392,10 +392,16 @@ std::string csv_cell(const std::string& value) {
 
 // The export file: every record of the kind's source with its plain fields, as quoted CSV.
 std::pair<std::string, std::size_t> export_file(const Store& store, const std::string& scope,
-                                                const std::string& ftype) {
+                                                const json& task) {
+  const std::string ftype = task.value("ftype", "");
   auto source = kExportSources.find(ftype);
   std::vector<json> records;
-  if (source != kExportSources.end()) {
+  if (ftype == "unsalable" || ftype == "turnover") {
+    // A report export holds the report's rows for the filters it was queued with.
+    for (const auto& row :
+         inventory_report_rows(store, scope, ftype, task.value("params", json::object())))
+      records.push_back(row);
+  } else if (source != kExportSources.end()) {
     store.scan(source->second, scope, [&](const json& r) {
       records.push_back(r);
       return true;
@@ -438,7 +444,7 @@ json present_task(const App& app, const std::string& scope, json task) {
   if (status == "done" && !task.value("failReason", std::string()).empty()) status = "failed";
   task["status"] = status;
   if (status == "done") {
-    const auto [file, rows] = export_file(app.store, scope, task.value("ftype", ""));
+    const auto [file, rows] = export_file(app.store, scope, task);
     task["rowsCount"] = rows;
     task["fileSizeBytes"] = file.size();
     if (!task.contains("doneTime")) task["doneTime"] = iso_of_ms(queued + kRunMs);
@@ -452,6 +458,7 @@ json present_task(const App& app, const std::string& scope, json task) {
   }
   task.erase("queuedAtMs");
   task.erase("fileToken");
+  task.erase("params");
   return task;
 }
 
@@ -493,7 +500,7 @@ Reply serve_file(Call& c) {
   auto task =
       file_entry ? c.app.store.get(kTasks, scope, file_entry->value("taskId", "")) : std::nullopt;
   if (task && present_task(c.app, scope, *task)["status"] == "done") {
-    const auto [file, rows] = export_file(c.app.store, scope, task->value("ftype", ""));
+    const auto [file, rows] = export_file(c.app.store, scope, *task);
     c.ctx.res.status = 200;
     c.ctx.res.set_header("Content-Disposition",
                          "attachment; filename=\"export-" + task->value("ftype", "") + ".csv\"");
@@ -507,8 +514,11 @@ Reply serve_file(Call& c) {
 
 std::vector<CollectionDecl> purchase_report_collections() { return {plan_templates()}; }
 
-json queue_download_task(App& app, const std::string& scope, const std::string& ftype) {
-  return store_task(app, scope, new_task(ftype));
+json queue_download_task(App& app, const std::string& scope, const std::string& ftype,
+                         const json& params) {
+  json task = new_task(ftype);
+  task["params"] = params;
+  return store_task(app, scope, std::move(task));
 }
 
 void add_purchase_report_routes(App& app) {
