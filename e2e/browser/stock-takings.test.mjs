@@ -48,14 +48,18 @@ describe('stock-takings, waves, settlements and inventory reports in a browser',
   const failureBar = (text) => panel().getByRole('alert').filter({ hasText: text });
   const countInput = (sku) => dialog().getByRole('spinbutton', { name: `实盘数量 ${sku}` });
 
-  it('counts a stock-taking with a variance that survives a reload and a failed save, then completes it into the ledger', async () => {
+  it('counts with a variance that survives a reload and a failed save, then completes into the ledger', async () => {
     const created = await api('POST', '/vezade/warehouse/stock-takings', { warehouseId: 'wh-yw01', scope: 'full' });
     assert.equal(created.status, 201);
     const no = created.body.takingNo;
     const before = await available('wh-yw01', 'm-006');
 
     // A failed list load shows the failure with a retry, never the empty text.
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/warehouse/stock-takings/list', status: 500 });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/warehouse/stock-takings/list',
+      status: 500,
+    });
     await page.getByTestId('rail-search').click();
     await page.getByRole('combobox', { name: '搜索页面' }).fill('/stock-takings');
     await page.keyboard.press('Enter');
@@ -81,7 +85,12 @@ describe('stock-takings, waves, settlements and inventory reports in a browser',
     assert.equal(await countInput('VK-1006').inputValue(), '40');
     assert.equal(await page.evaluate(() => window.__notices.some((n) => n.includes('盘点数量已保存'))), false);
 
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/warehouse/stock-takings/*/submit-count', status: 500, body: '盘点服务繁忙' });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/warehouse/stock-takings/*/submit-count',
+      status: 500,
+      body: '盘点服务繁忙',
+    });
     await save();
     await waitForNotice(page, '保存盘点失败: 500 盘点服务繁忙');
     assert.equal(await countInput('VK-1006').inputValue(), '40');
@@ -161,7 +170,12 @@ describe('stock-takings, waves, settlements and inventory reports in a browser',
     await button('增付款').click();
     await dialog().getByLabel('付款时间').fill('2026-05-20T14:30');
     await dialog().getByLabel('金额').fill('70');
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/alibaba/settlements/*/pays', status: 500, body: '付款服务繁忙' });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/alibaba/settlements/*/pays',
+      status: 500,
+      body: '付款服务繁忙',
+    });
     await save();
     await waitForNotice(page, '付款服务繁忙');
     assert.equal(await dialog().getByLabel('金额').inputValue(), '70');
@@ -197,7 +211,11 @@ describe('stock-takings, waves, settlements and inventory reports in a browser',
     await button('导出').click();
     assert.equal((await downloading).suggestedFilename(), 'inventory-value-report.xlsx');
 
-    await server.admin.injectFault({ method: 'POST', path: '/api/v1/vezade/warehouse/report/unsalable/list', status: 500 });
+    await server.admin.injectFault({
+      method: 'POST',
+      path: '/api/v1/vezade/warehouse/report/unsalable/list',
+      status: 500,
+    });
     await openPageByRoute(page, '/inventory/report/unsalable', '滞销库存报表');
     await failureBar('load failed: 500').waitFor();
     await button('重试').click();
