@@ -86,6 +86,13 @@ const PAGES = [
   '/ship/customs',
   '/dispatch-oversea/forms',
   '/dispatch-oversea/report',
+  '/alibaba/settlements',
+  '/warehouse/wave',
+  '/stock-takings',
+  '/inventory/report/base',
+  '/inventory/report/unsalable',
+  '/inventory/report/turnover',
+  '/warehouse/fees',
 ];
 
 const LANGUAGES = ['zh-CN', 'en-US'];

@@ -118,6 +118,9 @@ App::App(Options opts)
   add_ship_form_routes(*this);
   add_transport_routes(*this);
   add_dispatch_oversea_routes(*this);
+  add_settlement_routes(*this);
+  add_stock_work_routes(*this);
+  add_inventory_report_routes(*this);
   Authorizer authorize = [this](RequestContext& ctx, Guard guard) {
     return this->authorize(ctx, guard);
   };

@@ -88,6 +88,9 @@ std::vector<CollectionDecl> declared_collections() {
   for (auto& decl : ship_form_collections()) all.push_back(std::move(decl));
   for (auto& decl : transport_collections()) all.push_back(std::move(decl));
   for (auto& decl : dispatch_oversea_collections()) all.push_back(std::move(decl));
+  for (auto domain : {settlement_collections, stock_work_collections}) {
+    for (auto& decl : domain()) all.push_back(std::move(decl));
+  }
   return all;
 }
 

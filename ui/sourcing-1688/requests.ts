@@ -35,6 +35,30 @@ export const alibabaRequests = defineRequests({
   lineLogistics: { method: 'POST', path: '/vezade/alibaba/entry/{lineId}/logistics' },
   lineRefund: { method: 'POST', path: '/vezade/alibaba/entry/{lineId}/refund' },
   linePayDate: { method: 'POST', path: '/vezade/alibaba/entry/{lineId}/settlement/pay-date' },
+
+  settlementList: { method: 'POST', path: '/vezade/alibaba/settlements/list' },
+  settlementCreate: { method: 'POST', path: '/vezade/alibaba/settlements' },
+  settlementDetail: { method: 'GET', path: '/vezade/alibaba/settlements/{id}' },
+  settlementUpdate: { method: 'PATCH', path: '/vezade/alibaba/settlements/{id}' },
+  settlementDelete: { method: 'DELETE', path: '/vezade/alibaba/settlements/{id}' },
+  settlementOrders: { method: 'GET', path: '/vezade/alibaba/settlements/{id}/orders' },
+  settlementOrderAdd: { method: 'POST', path: '/vezade/alibaba/settlements/{id}/orders' },
+  settlementOrderRemove: { method: 'DELETE', path: '/vezade/alibaba/settlements/{id}/orders/{entryId}' },
+  settlementOrderReturns: { method: 'GET', path: '/vezade/alibaba/settlements/{id}/order-returns' },
+  settlementOrderReturnAdd: { method: 'POST', path: '/vezade/alibaba/settlements/{id}/order-returns' },
+  settlementPays: { method: 'GET', path: '/vezade/alibaba/settlements/{id}/pays' },
+  settlementPayAdd: { method: 'POST', path: '/vezade/alibaba/settlements/{id}/pays' },
+  settlementPayRemove: { method: 'DELETE', path: '/vezade/alibaba/settlements/{id}/pays/{entryId}' },
+  settlementPayReturns: { method: 'GET', path: '/vezade/alibaba/settlements/{id}/pay-returns' },
+  settlementPayReturnAdd: { method: 'POST', path: '/vezade/alibaba/settlements/{id}/pay-returns' },
+  settlementPayReturnRemove: {
+    method: 'DELETE',
+    path: '/vezade/alibaba/settlements/{id}/pay-returns/{entryId}',
+  },
+  settlementPayDates: { method: 'POST', path: '/vezade/alibaba/settlements/upload-pay-date-batch' },
+  settlementExport: { method: 'GET', path: '/vezade/alibaba/settlements/reports/download' },
+  settlementDueDate: { method: 'GET', path: '/vezade/alibaba/settlements/reports/due-date' },
+  settlementSummary: { method: 'POST', path: '/vezade/alibaba/settlements/reports/summary' },
 });
 
 export type AlibabaOperation = keyof typeof alibabaRequests;

@@ -12,4 +12,6 @@ export const sourcing1688Routes: PageRoute[] = [
   { path: '/alibaba/payments', page: () => import('./catalog/PaymentsPage') },
   { path: '/alibaba/addresses', page: () => import('./catalog/AddressesPage') },
   { path: '/alibaba/bind', page: () => import('./bind/BindPage') },
+  { path: '/alibaba/settlements', page: () => import('./settlements/SettlementsPage') },
+  { path: '/alibaba/settlements/:id', page: () => import('./settlements/SettlementPage') },
 ];

@@ -73,6 +73,29 @@ export const warehouseRequests = defineRequests({
   thirdpartyOrderCreate: { method: 'POST', path: '/vezade/thirdparty/orders' },
   thirdpartyBatchList: { method: 'GET', path: '/vezade/thirdparty/batches' },
   thirdpartyBatchCreate: { method: 'POST', path: '/vezade/thirdparty/batches' },
+
+  // Waves and stock-takings.
+  waveList: { method: 'GET', path: '/vezade/wave' },
+  waveCreate: { method: 'POST', path: '/vezade/wave' },
+  waveStart: { method: 'POST', path: '/vezade/wave/{id}/start' },
+  waveAdvance: { method: 'POST', path: '/vezade/wave/{id}/advance' },
+  waveLineStep: { method: 'POST', path: '/vezade/wave/{id}/items/{itemId}' },
+  takingList: { method: 'POST', path: '/vezade/warehouse/stock-takings/list' },
+  takingCreate: { method: 'POST', path: '/vezade/warehouse/stock-takings' },
+  takingStart: { method: 'POST', path: '/vezade/warehouse/stock-takings/{id}/start' },
+  takingLines: { method: 'GET', path: '/vezade/warehouse/stock-takings/{id}' },
+  takingLoadInventory: { method: 'POST', path: '/vezade/warehouse/stock-takings/{id}/load-inventory' },
+  takingSubmitCount: { method: 'POST', path: '/vezade/warehouse/stock-takings/{id}/submit-count' },
+  takingComplete: { method: 'POST', path: '/vezade/warehouse/stock-takings/{id}/complete' },
+  takingCancel: { method: 'POST', path: '/vezade/warehouse/stock-takings/{id}/cancel' },
+
+  // Inventory reports and storage fees.
+  reportInventoryValue: { method: 'POST', path: '/vezade/warehouse/report/inventory-value' },
+  reportInventoryValueExport: { method: 'POST', path: '/vezade/warehouse/report/inventory-value/export' },
+  reportUnsalable: { method: 'POST', path: '/vezade/warehouse/report/unsalable/list' },
+  reportUnsalableExport: { method: 'POST', path: '/vezade/warehouse/report/unsalable/export' },
+  reportTurnover: { method: 'POST', path: '/vezade/warehouse/report/turnover/list' },
+  reportTurnoverExport: { method: 'POST', path: '/vezade/warehouse/report/turnover/export' },
 });
 
 export type WarehouseOperation = keyof typeof warehouseRequests;

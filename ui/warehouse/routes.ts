@@ -23,4 +23,10 @@ export const warehouseRoutes: PageRoute[] = [
   { path: '/inventory/restock', page: () => import('./inventory/RestockPage') },
   { path: '/thirdparty', page: () => import('./thirdparty/ThirdpartyPage') },
   { path: '/thirdparty/stock', page: () => import('./thirdparty/ThirdpartyStockPage') },
+  { path: '/warehouse/wave', page: () => import('./work/WavePage') },
+  { path: '/stock-takings', page: () => import('./work/StockTakingsPage') },
+  { path: '/inventory/report/base', page: () => import('./reports/InventoryValuePage') },
+  { path: '/inventory/report/unsalable', page: () => import('./reports/UnsalablePage') },
+  { path: '/inventory/report/turnover', page: () => import('./reports/TurnoverPage') },
+  { path: '/warehouse/fees', page: () => import('./reports/StorageFeesPage') },
 ];

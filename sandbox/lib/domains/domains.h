@@ -1,6 +1,7 @@
 #pragma once
 // Collections of each business domain. A page's endpoints are mostly one entry in its domain's file
 // plus seed rows in sandbox/seed/<name>.json (see sandbox/README.md).
+#include <string>
 #include <vector>
 
 #include "resources.h"
@@ -26,6 +27,7 @@ std::vector<CollectionDecl> freight_collections();
 std::vector<CollectionDecl> thirdparty_collections();
 
 class App;
+class Store;
 // Dashboard and landed-cost allocation of FBA inbound shipments (lib/domains/fba_inbound.cpp).
 void add_fba_inbound_routes(App& app);
 // First-leg order detail, its cost and goods lines and the allocation (lib/domains/freight.cpp).
@@ -57,5 +59,21 @@ void add_transport_routes(App& app);
 // Overseas dispatch forms with entries, boxes, logistics and the fee reports.
 std::vector<CollectionDecl> dispatch_oversea_collections();
 void add_dispatch_oversea_routes(App& app);
+// 1688 settlement statements with their orders, refunds and payments (lib/domains/settlements.cpp).
+std::vector<CollectionDecl> settlement_collections();
+void add_settlement_routes(App& app);
+// Waves and stock-takings (lib/domains/stock_work.cpp).
+std::vector<CollectionDecl> stock_work_collections();
+void add_stock_work_routes(App& app);
+// Inventory value, slow-moving and turnover reports from the ledger (inventory_reports.cpp).
+void add_inventory_report_routes(App& app);
+// Queues an export task of the download centre (purchase_reports.cpp) with the filters its file is
+// made with; answers the task.
+json queue_download_task(App& app, const std::string& scope, const std::string& ftype,
+                         const json& params);
+// The rows of the slow-moving ("unsalable") or turnover report for a queued export
+// (inventory_reports.cpp); filters that no longer read give no rows.
+json inventory_report_rows(const Store& store, const std::string& scope, const std::string& kind,
+                           const json& filters);
 
 }  // namespace velmor::sandbox

@@ -380,7 +380,9 @@ const std::map<std::string, std::string> kExportSources = {{"inventory", "invent
                                                            {"orders", "warehouse_orders"},
                                                            {"purchase", kOrders},
                                                            {"ship", "shelf-inventory"},
-                                                           {"material", "materials"}};
+                                                           {"material", "materials"},
+                                                           {"unsalable", "inventory_ledger"},
+                                                           {"turnover", "inventory_ledger"}};
 
 std::string csv_cell(const std::string& value) {
   std::string out = "\"";
@@ -390,10 +392,16 @@ std::string csv_cell(const std::string& value) {
 
 // The export file: every record of the kind's source with its plain fields, as quoted CSV.
 std::pair<std::string, std::size_t> export_file(const Store& store, const std::string& scope,
-                                                const std::string& ftype) {
+                                                const json& task) {
+  const std::string ftype = task.value("ftype", "");
   auto source = kExportSources.find(ftype);
   std::vector<json> records;
-  if (source != kExportSources.end()) {
+  if (ftype == "unsalable" || ftype == "turnover") {
+    // A report export holds the report's rows for the filters it was queued with.
+    for (const auto& row :
+         inventory_report_rows(store, scope, ftype, task.value("params", json::object())))
+      records.push_back(row);
+  } else if (source != kExportSources.end()) {
     store.scan(source->second, scope, [&](const json& r) {
       records.push_back(r);
       return true;
@@ -436,7 +444,7 @@ json present_task(const App& app, const std::string& scope, json task) {
   if (status == "done" && !task.value("failReason", std::string()).empty()) status = "failed";
   task["status"] = status;
   if (status == "done") {
-    const auto [file, rows] = export_file(app.store, scope, task.value("ftype", ""));
+    const auto [file, rows] = export_file(app.store, scope, task);
     task["rowsCount"] = rows;
     task["fileSizeBytes"] = file.size();
     if (!task.contains("doneTime")) task["doneTime"] = iso_of_ms(queued + kRunMs);
@@ -450,14 +458,25 @@ json present_task(const App& app, const std::string& scope, json task) {
   }
   task.erase("queuedAtMs");
   task.erase("fileToken");
+  task.erase("params");
   return task;
 }
 
-json enqueue(Call& c) {
-  const std::string ftype = optional_string(c.body, "ftype").value_or("inventory");
+json new_task(const std::string& ftype) {
   if (!kExportSources.count(ftype)) throw ApiError(400, "不支持的导出类型：" + ftype);
-  json task{{"ftype", ftype}, {"queuedAtMs", now_ms()}, {"fileToken", random_hex(16)}};
+  return {{"ftype", ftype}, {"queuedAtMs", now_ms()}, {"fileToken", random_hex(16)}};
+}
+
+json store_task(App& app, const std::string& scope, json task) {
   task["createTime"] = iso_of_ms(task["queuedAtMs"]);
+  auto id = app.store.insert(kTasks, scope, "", "dl-", task);
+  app.store.insert(kFiles, kFilesScope, task["fileToken"], "",
+                   json{{"scope", scope}, {"taskId", *id}});
+  return present_task(app, scope, *app.store.get(kTasks, scope, *id));
+}
+
+json enqueue(Call& c) {
+  json task = new_task(optional_string(c.body, "ftype").value_or("inventory"));
   if (auto shop = optional_string(c.body, "shopId"); shop && !shop->empty()) {
     task["shopId"] = *shop;
     bool known = false;
@@ -468,10 +487,7 @@ json enqueue(Call& c) {
     // The service runs the task and fails it: the shop is not one of the enterprise's.
     if (!known) task["failReason"] = "店铺不存在：" + *shop;
   }
-  auto id = c.app.store.insert(kTasks, c.scope(), "", "dl-", task);
-  c.app.store.insert(kFiles, kFilesScope, task["fileToken"], "",
-                     json{{"scope", c.scope()}, {"taskId", *id}});
-  return present_task(c.app, c.scope(), *c.app.store.get(kTasks, c.scope(), *id));
+  return store_task(c.app, c.scope(), std::move(task));
 }
 
 // The finished file, by the unguessable token its address carries (it opens outside the client).
@@ -484,7 +500,7 @@ Reply serve_file(Call& c) {
   auto task =
       file_entry ? c.app.store.get(kTasks, scope, file_entry->value("taskId", "")) : std::nullopt;
   if (task && present_task(c.app, scope, *task)["status"] == "done") {
-    const auto [file, rows] = export_file(c.app.store, scope, task->value("ftype", ""));
+    const auto [file, rows] = export_file(c.app.store, scope, *task);
     c.ctx.res.status = 200;
     c.ctx.res.set_header("Content-Disposition",
                          "attachment; filename=\"export-" + task->value("ftype", "") + ".csv\"");
@@ -497,6 +513,13 @@ Reply serve_file(Call& c) {
 }  // namespace
 
 std::vector<CollectionDecl> purchase_report_collections() { return {plan_templates()}; }
+
+json queue_download_task(App& app, const std::string& scope, const std::string& ftype,
+                         const json& params) {
+  json task = new_task(ftype);
+  task["params"] = params;
+  return store_task(app, scope, std::move(task));
+}
 
 void add_purchase_report_routes(App& app) {
   const std::string reports = "/vezade/purchase/reports";
