@@ -18,7 +18,7 @@ import {
 } from '../../shell/blocks';
 import { errorMessage } from '../../shell/api';
 import { purchaseDocRequest } from '../requests';
-import { EXPORT_KINDS, openFile, sizeKb, type DownloadTask } from './model';
+import { EXPORT_KINDS, REPORT_EXPORT_KINDS, openFile, sizeKb, type DownloadTask } from './model';
 
 const POLL_MS = 15_000;
 
@@ -29,7 +29,7 @@ export default function DownloadCenterPage() {
   const shown = usePageShown(frame);
   const [creating, setCreating] = useState<ListContext<DownloadTask> | null>(null);
   const kindLabel = (ftype: unknown) => {
-    const known = EXPORT_KINDS.find(([v]) => v === ftype);
+    const known = [...EXPORT_KINDS, ...REPORT_EXPORT_KINDS].find(([v]) => v === ftype);
     return known ? t(`download.kind.${known[0]}`, known[1]) : String(ftype ?? '-');
   };
   const remove = async (r: DownloadTask, ctx: ListContext<DownloadTask>) => {

@@ -20,6 +20,12 @@ export const EXPORT_KINDS = [
   ['material', 'SKU 导出'],
 ] as const;
 
+/** Exports the inventory reports queue here; they are started from their report, not from this page. */
+export const REPORT_EXPORT_KINDS = [
+  ['unsalable', '滞销报表导出'],
+  ['turnover', '周转报表导出'],
+] as const;
+
 /** Whole kilobytes, or "-" without a size. */
 export function sizeKb(bytes: unknown): string {
   return typeof bytes === 'number' && bytes > 0 ? String(Math.round(bytes / 1024)) : '-';
