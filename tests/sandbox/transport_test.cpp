@@ -62,7 +62,9 @@ TEST_F(Transport, FreightComesFromTheTierOnlyWithinItsRanges) {
   for (const auto& c : cases) {
     auto r = call("GET", std::string("/ship/calc-freight?") + c.query);
     EXPECT_EQ(r.status, c.status) << c.query << " " << r.text;
-    if (c.status == 200) EXPECT_NEAR(r.body["freight"].get<double>(), c.freight, 0.005) << c.query;
+    if (c.status == 200) {
+      EXPECT_NEAR(r.body["freight"].get<double>(), c.freight, 0.005) << c.query;
+    }
   }
 }
 
