@@ -1,13 +1,13 @@
-// The main pages in both themes and both languages, in Chromium against the sandbox: axe-core finds
-// no serious or critical violation, and an English page shows no Chinese in its own texts (headers,
-// buttons, labels, placeholders; the service's data is not looked at). One browser for the file and
-// a fresh profile per language; the pages are opened once and checked in one theme, then the other.
+// The main pages in both themes, in Chromium against the sandbox: axe-core finds no serious or
+// critical violation, and an English page shows no Chinese in its own texts (headers, buttons, labels,
+// placeholders; the service's data is not looked at). Each language is its own test file, so the two
+// run side by side; the pages are opened once and checked in one theme, then the other.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
-import { collectPageErrors, launchSharedBrowser } from '../lib/browser.mjs';
-import { startSandbox } from '../lib/sandbox.mjs';
-import { answerSavePassword, DEMO } from '../lib/app.mjs';
-import { chineseChromeTexts, describeViolations, seriousViolations } from '../lib/axe.mjs';
+import { collectPageErrors, launchSharedBrowser } from './browser.mjs';
+import { startSandbox } from './sandbox.mjs';
+import { answerSavePassword, DEMO } from './app.mjs';
+import { chineseChromeTexts, describeViolations, seriousViolations } from './axe.mjs';
 
 const PAGES = [
   '/dashboard',
@@ -95,7 +95,6 @@ const PAGES = [
   '/warehouse/fees',
 ];
 
-const LANGUAGES = ['zh-CN', 'en-US'];
 // Each page is checked in both; the last one is the theme the shell starts in.
 const THEMES = ['light', 'dark'];
 
@@ -106,49 +105,51 @@ const THEMES = ['light', 'dark'];
  */
 const WAITING = new Map([]);
 
-describe('main pages: accessible in both themes, English throughout in en-US', () => {
-  let server;
-  let browser;
+/** The checks of every main page in one language, with its own sandbox and browser. */
+export function describeAccessibility(language) {
+  const english = language === 'en-US' ? ', English throughout' : '';
+  describe(`main pages in ${language}: accessible in both themes${english}`, () => {
+    let server;
+    let browser;
 
-  before(async () => {
-    server = await startSandbox();
-    browser = await launchSharedBrowser();
-  });
-
-  after(async () => {
-    await browser?.close();
-    await server?.stop();
-  });
-
-  /** The visible tab's page once it shows its heading and nothing in it is loading. */
-  const settled = (page, route) =>
-    page.waitForFunction(
-      (path) => {
-        const panel = document.querySelector(`[role="tabpanel"][data-path="${path}"]:not([hidden])`);
-        return (
-          panel &&
-          panel.querySelector('h1,h2,h3,h4,[role="heading"]') &&
-          !panel.querySelector('.ant-spin-spinning,.ant-skeleton-active,.ant-table-placeholder .ant-spin')
-        );
-      },
-      route,
-      { timeout: 20_000 },
-    ).catch((e) => {
-      throw new Error(`${route} did not settle: ${e.message}`);
+    before(async () => {
+      server = await startSandbox();
+      browser = await launchSharedBrowser();
     });
 
-  const openByFinder = async (page, route) => {
-    await page.getByTestId('rail-search').click();
-    const input = page.getByRole('dialog').getByRole('combobox');
-    await input.fill(route);
-    await page.getByRole('option').filter({ hasText: route }).first().waitFor();
-    await page.keyboard.press('Enter');
-    await page.getByRole('dialog').waitFor({ state: 'detached' });
-  };
+    after(async () => {
+      await browser?.close();
+      await server?.stop();
+    });
 
-  const htmlTheme = (page) => page.evaluate(() => document.documentElement.className);
+    /** The visible tab's page once it shows its heading and nothing in it is loading. */
+    const settled = (page, route) =>
+      page.waitForFunction(
+        (path) => {
+          const panel = document.querySelector(`[role="tabpanel"][data-path="${path}"]:not([hidden])`);
+          return (
+            panel &&
+            panel.querySelector('h1,h2,h3,h4,[role="heading"]') &&
+            !panel.querySelector('.ant-spin-spinning,.ant-skeleton-active,.ant-table-placeholder .ant-spin')
+          );
+        },
+        route,
+        { timeout: 20_000 },
+      ).catch((e) => {
+        throw new Error(`${route} did not settle: ${e.message}`);
+      });
 
-  for (const language of LANGUAGES) {
+    const openByFinder = async (page, route) => {
+      await page.getByTestId('rail-search').click();
+      const input = page.getByRole('dialog').getByRole('combobox');
+      await input.fill(route);
+      await page.getByRole('option').filter({ hasText: route }).first().waitFor();
+      await page.keyboard.press('Enter');
+      await page.getByRole('dialog').waitFor({ state: 'detached' });
+    };
+
+    const htmlTheme = (page) => page.evaluate(() => document.documentElement.className);
+
     it(`${language}, both themes`, async (t) => {
       const context = await browser.newContext({ locale: language });
       await context.addInitScript((lng) => localStorage.setItem('velmor_vezade_lang', lng), language);
@@ -210,5 +211,5 @@ describe('main pages: accessible in both themes, English throughout in en-US', (
       );
       assert.deepEqual(errors, []);
     });
-  }
-});
+  });
+}
