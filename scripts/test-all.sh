@@ -84,9 +84,7 @@ windows_units() { bash scripts/windows-tests.sh "$BUILD"; }
 
 e2e_browser() {
   [ -d e2e/browser ] || return 0
-  # One file per core: each waits on its page much of the time, so running them side by side fills the cores.
-  # Every file has its own sandbox, browser and profile, so none sees another's state.
-  (cd e2e && VELMOR_BUILD_DIR="$BUILD" node --test --test-concurrency="$JOBS" browser/)
+  (cd e2e && VELMOR_BUILD_DIR="$BUILD" node --test --test-concurrency=1 browser/)
 }
 
 e2e_host() {
