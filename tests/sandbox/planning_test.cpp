@@ -103,8 +103,9 @@ TEST_F(Planning, RestockFollowsStockAndSales) {
   auto again =
       call("POST", "/replenishment/recompute", {{"dryRun", false}, {"planName", "manual-x"}});
   EXPECT_EQ(again.body["planId"], stored.body["planId"]) << "the same day's draft is replaced";
-  const auto plan = call("GET", "/replenishment/plans/" + again.body["planId"].get<std::string>());
-  for (const auto& item : plan.body["items"]) EXPECT_NE(item["skuCode"], "VM-1005");
+  const auto replaced =
+      call("GET", "/replenishment/plans/" + again.body["planId"].get<std::string>()).body;
+  for (const auto& item : replaced["items"]) EXPECT_NE(item["skuCode"], "VM-1005");
 }
 
 TEST_F(Planning, StockingItemsAndFormsRefuseBadQuantitiesAndApproveOnce) {
