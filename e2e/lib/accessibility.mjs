@@ -1,7 +1,7 @@
 // The main pages in both themes, in Chromium against the sandbox: axe-core finds no serious or
 // critical violation, and an English page shows no Chinese in its own texts (headers, buttons, labels,
-// placeholders; the service's data is not looked at). Each language is its own test file, so the two
-// run side by side; the pages are opened once and checked in one theme, then the other.
+// placeholders; the service's data is not looked at). Each language is its own test file, which can
+// be run alone; the pages are opened once and checked in one theme, then the other.
 import assert from 'node:assert/strict';
 import { after, before, describe, it } from 'node:test';
 import { collectPageErrors, launchSharedBrowser } from './browser.mjs';
