@@ -37,4 +37,10 @@ std::optional<bool> optional_bool(const json& body, const char* key);
 // A value as the text a query filter compares against (numbers without quotes, strings raw).
 std::string scalar_text(const json& value);
 
+// A stored record's text field, or "" when it is missing or not a text.
+inline std::string text_of(const json& doc, const char* key) {
+  auto it = doc.find(key);
+  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 }  // namespace velmor::sandbox

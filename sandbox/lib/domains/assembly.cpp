@@ -43,11 +43,6 @@ const char* status_name(long long status) {
   }
 }
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 double number_of(const json& doc, const char* key) {
   auto it = doc.find(key);
   return it != doc.end() && it->is_number() ? it->get<double>() : 0.0;

@@ -19,11 +19,6 @@ constexpr const char* kCustomerFields[] = {"name",     "number",   "fullName",  
 constexpr const char* kBulkFields[] = {"name",     "number",   "ftype",
                                        "contacts", "phoneNum", "address"};
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 void require_texts(const json& body) {
   for (const char* key : kCustomerFields) {
     if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {

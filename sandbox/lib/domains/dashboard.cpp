@@ -28,11 +28,6 @@ constexpr const char* kSyncState = "dashboard_sync";
 constexpr std::size_t kAlertRows = 10;
 constexpr int kTrendDays = 30;
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 double number_of(const json& doc, const char* key) {
   auto it = doc.find(key);
   if (it == doc.end()) return 0;

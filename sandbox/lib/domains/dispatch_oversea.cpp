@@ -19,11 +19,6 @@ namespace {
 constexpr const char* kForms = "dispatch_oversea";
 constexpr int kDraft = 0, kSubmitted = 1, kApproved = 2, kRejected = 9;
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 double number_of(const json& doc, const char* key) {
   auto it = doc.find(key);
   return it != doc.end() && it->is_number() ? it->get<double>() : 0.0;

@@ -20,11 +20,6 @@ constexpr const char* kBoxes = "fba_inbound_boxes";
 constexpr const char* kItems = "fba_inbound_items";
 constexpr const char* kAllocations = "fba_landed_cost_allocations";
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 double number_of(const json& doc, const char* key) {
   auto it = doc.find(key);
   return it != doc.end() && it->is_number() ? it->get<double>() : 0.0;

@@ -22,11 +22,6 @@ const std::set<std::string>& cost_types() {
   return all;
 }
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 double number_of(const json& doc, const char* key) {
   auto it = doc.find(key);
   return it != doc.end() && it->is_number() ? it->get<double>() : 0.0;

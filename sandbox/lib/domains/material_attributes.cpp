@@ -23,11 +23,6 @@ constexpr const char* kMarks = "material_marks";
 constexpr const char* kMarkHistory = "material_mark_history";
 constexpr const char* kPackages = "material_packages";
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool filled(const json& body, const char* key) {
   auto it = body.find(key);
   return it != body.end() && !it->is_null() && !(it->is_string() && it->get<std::string>().empty());

@@ -23,11 +23,6 @@ constexpr const char* kStepwise = "material_supplier_stepwise";
 constexpr const char* kCustomsItems = "material_customs_items";
 constexpr const char* kDimKeys[] = {"lengthCm", "widthCm", "heightCm", "weightKg"};
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool is_filled(const json& body, const char* key) {
   return body.contains(key) && !body[key].is_null();
 }

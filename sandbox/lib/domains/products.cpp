@@ -34,11 +34,6 @@ const std::set<std::string>& material_kinds() {
 constexpr std::array<std::pair<const char*, const char*>, 3> kAliases = {
     {{"sku", "skuCode"}, {"productName", "skuName"}, {"asin", "sellerSku"}}};
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool is_deleted(const json& doc) {
   auto it = doc.find("deletedAt");
   return it != doc.end() && !it->is_null();

@@ -48,7 +48,7 @@ double num(const json& doc, const char* key, double fallback = 0) {
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
-std::string text_of(const json& body, const char* key) {
+std::string body_text(const json& body, const char* key) {
   return optional_string(body, key).value_or("");
 }
 
@@ -136,7 +136,7 @@ CollectionDecl preprocess_orders() {
       throw ApiError(400, "仓库不存在：" + warehouse);
     const json qty = body.value("totalSkus", json());
     if (!qty.is_number() || qty.get<double>() <= 0) throw ApiError(400, "数量必须大于 0");
-    const std::string sku = sku_from_notes(text_of(body, "notes"));
+    const std::string sku = sku_from_notes(body_text(body, "notes"));
     if (!sku.empty() && !ctx.store.get("materials", ctx.scope, sku))
       throw ApiError(400, "产品不存在：" + sku);
   };
@@ -153,7 +153,7 @@ CollectionDecl preprocess_orders() {
   };
   decl.onAction = [](json& order, const std::string& action, const json& body, const HookContext&) {
     if (action == "result") record_result(order, body);
-    if (action == "cancel") order["cancelReason"] = text_of(body, "reason");
+    if (action == "cancel") order["cancelReason"] = body_text(body, "reason");
     // Completing without a recorded result passes everything.
     if (action == "complete" && !order.contains("passedQuantity"))
       order["passedQuantity"] = num(order, "quantity");
@@ -322,7 +322,7 @@ CollectionDecl change_orders() {
   };
   decl.onAction = [](json& change, const std::string& action, const json& body,
                      const HookContext&) {
-    const std::string comment = text_of(body, "comment");
+    const std::string comment = body_text(body, "comment");
     if (action == "reject" && comment.find_first_not_of(" \t\r\n") == std::string::npos)
       throw ApiError(400, "驳回必须填写原因");
     if (action == "approve") change["approveComment"] = comment;
@@ -392,8 +392,8 @@ json record_payment(Call& c) {
                  {"amount", round2(amount.get<double>())},
                  {"method", body["method"]},
                  {"paidAt", optional_string(body, "paidAt").value_or(iso_now().substr(0, 10))},
-                 {"reference", text_of(body, "reference")},
-                 {"remark", text_of(body, "remark")}};
+                 {"reference", body_text(body, "reference")},
+                 {"remark", body_text(body, "remark")}};
     form["payments"].push_back(payment);
     form["paidAmount"] = round2(num(form, "paidAmount") + amount.get<double>());
     form["updatedAt"] = iso_now();
@@ -458,7 +458,7 @@ CollectionDecl consumable_orders() {
     name_from(order, ctx, "supplierId", "suppliers", "supplierName", "shortName");
   };
   decl.onAction = [](json& order, const std::string& action, const json& body, const HookContext&) {
-    if (action == "cancel") order["cancelReason"] = text_of(body, "reason");
+    if (action == "cancel") order["cancelReason"] = body_text(body, "reason");
     if (action == "receive") order["receivedAt"] = iso_now();
   };
   return decl;

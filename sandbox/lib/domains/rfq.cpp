@@ -18,11 +18,6 @@ std::mutex& flow_mutex() {
   return mutex;
 }
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 int status_of(const json& doc) {
   auto it = doc.find("status");
   return it != doc.end() && it->is_number_integer() ? it->get<int>() : -1;

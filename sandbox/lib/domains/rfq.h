@@ -35,7 +35,6 @@ inline constexpr int kClosed = 4;
 // (or a batch made twice from one shipment) cannot both pass their checks.
 std::mutex& flow_mutex();
 
-std::string text_of(const json& doc, const char* key);
 int status_of(const json& doc);
 // Each key, when present and not null, must be text (400 otherwise).
 void require_texts(const json& body, std::initializer_list<const char*> keys);

@@ -17,11 +17,6 @@ constexpr const char* kApis = "thirdparty_apis";
 constexpr const char* kWarehouses = "thirdparty_warehouses";
 constexpr const char* kBinds = "thirdparty_binds";
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 void require_texts(const json& body, std::initializer_list<const char*> keys) {
   for (const char* key : keys) {
     if (body.contains(key) && !body[key].is_null() && !body[key].is_string()) {

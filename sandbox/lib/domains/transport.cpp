@@ -24,11 +24,6 @@ constexpr const char* kTiers = "ship_transdetails";
 constexpr const char* kServices = "ship_zhihui_services";
 constexpr const char* kCustoms = "ship_customs";
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // Moves a written field to the name it is read under; a written null clears the read field.
 void rename(json& record, const char* written, const char* read) {
   auto it = record.find(written);

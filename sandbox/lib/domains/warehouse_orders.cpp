@@ -51,11 +51,6 @@ std::string make_order_no(const std::string& kind) {
          std::to_string(++next_number);
 }
 
-std::string text_of(const json& doc, const char* key) {
-  auto it = doc.find(key);
-  return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 bool is_date_time(const std::string& text) {
   static const std::regex pattern(
       R"(\d{4}-\d{2}-\d{2}([T ]\d{2}:\d{2}(:\d{2}(\.\d{1,9})?)?(Z|[+-]\d{2}:?\d{2})?)?)");
