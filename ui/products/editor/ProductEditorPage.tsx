@@ -191,7 +191,7 @@ export default function ProductEditorPage() {
     },
     {
       key: 'dimensions',
-      label: text('editor.tab.dimensions', 'Spec'),
+      label: text('editor.tab.dimensions', 'Dimensions'),
       children: <DimensionsTab text={text} form={form} setForm={setForm} />,
     },
     {

@@ -98,13 +98,13 @@ export default function ShipFormDetailPage() {
     setSaving(true);
     try {
       for (const w of writes) {
-        const spec: RequestSpec =
+        const call: RequestSpec =
           w.kind === 'create'
             ? shipRequest('formEntryCreate', { id }, w.body)
             : w.kind === 'update'
               ? shipRequest('formEntryUpdate', { id, entryId: w.entryId }, w.body)
               : shipRequest('formEntryDelete', { id, entryId: w.entryId });
-        await sendRequest(api, spec);
+        await sendRequest(api, call);
       }
       toast.success(text('shipFormDetail.saved', 'Details saved'));
       await load();
